@@ -1,0 +1,12 @@
+# CMake generated Testfile for 
+# Source directory: /work/main/tests
+# Build directory: /work/main/build/x86-64/tests
+# 
+# This file includes the relevant testing commands required for 
+# testing this directory and lists subdirectories to be tested as well.
+subdirs("support")
+subdirs("plugin")
+subdirs("fits")
+subdirs("stretch")
+subdirs("samples")
+subdirs("host")

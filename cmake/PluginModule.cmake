@@ -1,0 +1,20 @@
+# add_plugin_module(<target> <version-script> <sources>...)
+#
+# Builds a host-loadable module: an ELF shared object with the .kvf suffix
+# that exports only what its version script names. The C++ runtime is linked
+# in statically so that the module's replaced allocation operators serve
+# every allocation inside it and never one of the host process.
+function(add_plugin_module target version_script)
+  add_library(${target} MODULE ${ARGN})
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    SUFFIX ".kvf"
+    CXX_VISIBILITY_PRESET hidden
+    C_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    LINK_DEPENDS ${version_script})
+  target_link_options(${target} PRIVATE
+    -static-libstdc++ -static-libgcc
+    -Wl,--version-script=${version_script}
+    -Wl,--no-undefined)
+endfunction()

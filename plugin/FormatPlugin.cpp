@@ -1,0 +1,51 @@
+#include "FormatPlugin.h"
+
+#include "HostProtocol.h"
+
+namespace {
+
+bool finishesObject(int16_t selector)
+{
+    switch (selector) {
+    case selectorAbout:
+    case selectorReadFinish:
+    case 8:
+    case 12:
+    case 16:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+bool FormatPlugin::dispatch(int16_t selector, void* params)
+{
+    // For the about selector this holds the AboutParams pointer, which only
+    // showAbout may read.
+    params_ = static_cast<FormatParams*>(params);
+
+    switch (selector) {
+    case selectorAbout:
+        showAbout(static_cast<AboutParams*>(params));
+        break;
+    case selectorReadPrepare:
+        prepareRead();
+        break;
+    case selectorReadStart:
+        startRead();
+        break;
+    case selectorReadContinue:
+        continueRead();
+        break;
+    case selectorReadFinish:
+        finishRead();
+        break;
+    default:
+        if (selector > selectorReadFinish && selector <= selectorLastFormat)
+            otherPhase(selector);
+        break;
+    }
+    return finishesObject(selector);
+}

@@ -1,0 +1,13 @@
+#include "Plugin.h"
+
+#include "SuiteRef.h"
+
+bool Plugin::showAbout(AboutParams*)
+{
+    return true;
+}
+
+Plugin::~Plugin()
+{
+    releaseHostSuites();
+}
