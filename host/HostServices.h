@@ -1,0 +1,86 @@
+// The host's side of the suite broker and its basic suites: handles,
+// strings, progress captions and alerts. It records what the module did so
+// that tests and the command line can report it, and it can be told to
+// fail in the ways a real host may.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HostSuites.h"
+
+struct HostHandleRecord {
+    std::vector<uint8_t> bytes;
+    int lockCount = 0;
+};
+
+struct HostZStringRecord {
+    std::string text;
+};
+
+struct SuiteEvent {
+    bool acquire;  // false: release
+    std::string name;
+    int32_t version;
+    BrokerError answer;
+};
+
+// Failures the broker can be told to produce.
+struct BrokerFaults {
+    // Answer this error to every acquire of the named suite.
+    std::map<std::string, BrokerError> suiteErrors;
+    // Refuse block allocations from this (1-based) request on; 0: never.
+    int refuseBlocksFrom = 0;
+    // How a refused block request is answered: an error code, or (when 0)
+    // success with a null address.
+    BrokerError refusalAnswer = 0x214D454D;  // '!MEM'
+};
+
+class HostServices {
+public:
+    HostServices();
+    ~HostServices();
+    HostServices(const HostServices&) = delete;
+    HostServices& operator=(const HostServices&) = delete;
+
+    // Table the module receives in its parameter blocks.
+    SuiteBroker* broker() { return &broker_; }
+
+    BrokerFaults faults;
+
+    // What the module did.
+    std::vector<std::string> alerts;
+    std::vector<std::string> progressCaptions;
+    std::vector<SuiteEvent> suiteEvents;
+    std::vector<uint32_t> blockRequests;  // lengths, in order of request
+    std::map<const void*, uint32_t> liveBlocks;
+    std::vector<std::string> protocolErrors;  // what a real host would reject
+
+    // Suites acquired and not yet released, by name.
+    std::map<std::string, int> heldSuites() const;
+    // Handles made through the handle suite, kept for as long as the host lives.
+    const std::vector<std::unique_ptr<HostHandleRecord>>& handles() const { return handles_; }
+
+    // Called by the C entry points of the tables.
+    BrokerError acquire(const char* name, int32_t version, const void** table);
+    BrokerError release(const char* name, int32_t version);
+    BrokerError allocateBlock(uint32_t size, void** address);
+    BrokerError freeBlock(void* address);
+    HostHandle newHandle(int32_t size);
+    void setLock(HostHandle handle, uint8_t lock, void** address);
+    ZString makeString(const char* text, uint32_t length);
+    void setTaskText(ZString text);
+    void errorAlert(const char* message);
+
+    // The instance the C entry points reach; one host at a time.
+    static HostServices* active();
+
+private:
+    SuiteBroker broker_;
+    std::vector<std::unique_ptr<HostHandleRecord>> handles_;
+    std::vector<std::unique_ptr<HostZStringRecord>> strings_;
+    int blockRequestCount_ = 0;
+};

@@ -1,0 +1,170 @@
+#include "PictureWriter.h"
+
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+enum class Format { png, pam, unknown };
+
+Format formatOf(const std::string& path)
+{
+    auto endsWith = [&](const char* suffix) {
+        size_t length = std::strlen(suffix);
+        if (path.size() < length)
+            return false;
+        for (size_t i = 0; i < length; ++i)
+            if (std::tolower(static_cast<unsigned char>(path[path.size() - length + i])) != suffix[i])
+                return false;
+        return true;
+    };
+    if (endsWith(".png"))
+        return Format::png;
+    if (endsWith(".pam"))
+        return Format::pam;
+    return Format::unknown;
+}
+
+// Samples of one row, interleaved grey then alpha, big-endian at 16 bits
+// (both formats store them so).
+void packRow(const Picture& picture, int y, std::vector<uint8_t>& row)
+{
+    int bytes = picture.depth / 8;
+    row.resize(static_cast<size_t>(picture.width) * picture.planeCount * bytes);
+    uint8_t* out = row.data();
+    size_t offset = static_cast<size_t>(y) * static_cast<size_t>(picture.width);
+    for (int x = 0; x < picture.width; ++x) {
+        for (int p = 0; p < picture.planeCount; ++p) {
+            uint16_t value = picture.planes[static_cast<size_t>(p)][offset + static_cast<size_t>(x)];
+            if (bytes == 2)
+                *out++ = static_cast<uint8_t>(value >> 8);
+            *out++ = static_cast<uint8_t>(value);
+        }
+    }
+}
+
+bool writePam(const Picture& picture, std::FILE* file)
+{
+    int maxValue = picture.depth == 16 ? 65535 : 255;
+    const char* tupleType = picture.planeCount == 2 ? "GRAYSCALE_ALPHA" : "GRAYSCALE";
+    if (std::fprintf(file, "P7\nWIDTH %d\nHEIGHT %d\nDEPTH %d\nMAXVAL %d\nTUPLTYPE %s\nENDHDR\n", picture.width,
+                     picture.height, picture.planeCount, maxValue, tupleType) < 0)
+        return false;
+    std::vector<uint8_t> row;
+    for (int y = 0; y < picture.height; ++y) {
+        packRow(picture, y, row);
+        if (std::fwrite(row.data(), 1, row.size(), file) != row.size())
+            return false;
+    }
+    return true;
+}
+
+struct PngFailure {
+    std::jmp_buf jump;
+    char message[200] = "";
+};
+
+extern "C" void pngError(png_structp png, png_const_charp message)
+{
+    auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
+    std::snprintf(failure->message, sizeof failure->message, "%s", message);
+    std::longjmp(failure->jump, 1);
+}
+
+extern "C" void pngWarning(png_structp, png_const_charp) {}
+
+// Kept free of objects with destructors, since libpng reports errors by longjmp.
+bool writePngRows(png_structp png, png_infop info, const Picture& picture, std::vector<uint8_t>* row,
+                  PngFailure& failure)
+{
+    if (setjmp(failure.jump) != 0)
+        return false;
+    int colour = picture.planeCount == 2 ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height),
+                 picture.depth, colour, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < picture.height; ++y) {
+        packRow(picture, y, *row);
+        png_write_row(png, row->data());
+    }
+    png_write_end(png, info);
+    return true;
+}
+
+bool writePng(const Picture& picture, std::FILE* file, std::string& message)
+{
+    PngFailure failure;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, pngError, pngWarning);
+    if (png == nullptr) {
+        message = "libpng cannot start";
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    std::vector<uint8_t> row;
+    bool written = false;
+    if (info != nullptr) {
+        png_init_io(png, file);
+        written = writePngRows(png, info, picture, &row, failure);
+        if (!written)
+            message = failure.message;
+    }
+    png_destroy_write_struct(&png, &info);
+    return written;
+}
+
+}  // namespace
+
+bool pictureFormatKnown(const std::string& path)
+{
+    return formatOf(path) != Format::unknown;
+}
+
+void writePicture(const Picture& picture, const std::string& path)
+{
+    Format format = formatOf(path);
+    if (format == Format::unknown)
+        throw std::runtime_error("unknown picture format (use .png or .pam): " + path);
+    if (!picture.complete())
+        throw std::runtime_error("the picture is incomplete; nothing written");
+
+    std::string temporary = path + ".XXXXXX";
+    std::vector<char> name(temporary.begin(), temporary.end());
+    name.push_back('\0');
+    int fd = mkstemp(name.data());
+    if (fd < 0)
+        throw std::runtime_error("cannot create " + temporary + ": " + std::strerror(errno));
+    temporary = name.data();
+    // mkstemp makes the file private; the picture gets the usual permissions.
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    std::FILE* file = fdopen(fd, "wb");
+    if (file == nullptr) {
+        close(fd);
+        unlink(temporary.c_str());
+        throw std::runtime_error("cannot write " + temporary);
+    }
+
+    std::string message = "write error";
+    bool written = format == Format::png ? writePng(picture, file, message) : writePam(picture, file);
+    written = std::fflush(file) == 0 && written;
+    written = fsync(fileno(file)) == 0 && written;
+    written = std::fclose(file) == 0 && written;
+    if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        message = std::strerror(errno);
+        written = false;
+    }
+    if (!written) {
+        unlink(temporary.c_str());
+        throw std::runtime_error("cannot write " + path + ": " + message);
+    }
+}

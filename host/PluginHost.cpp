@@ -1,0 +1,98 @@
+#include "PluginHost.h"
+
+#include <stdexcept>
+
+#include "HostProtocol.h"
+
+PluginHost::PluginHost(const std::string& modulePath)
+    : modulePath_(modulePath), module_(std::make_unique<LoadedModule>(modulePath))
+{
+}
+
+PluginHost::~PluginHost() = default;
+
+void PluginHost::unloadModule()
+{
+    module_.reset();
+}
+
+void PluginHost::reloadModule()
+{
+    module_.reset();
+    module_ = std::make_unique<LoadedModule>(modulePath_);
+}
+
+int16_t PluginHost::call(int16_t selector)
+{
+    if (!module_)
+        throw std::logic_error("no module loaded");
+    SuiteBroker* broker = withBroker ? services.broker() : nullptr;
+    void* params = nullptr;
+    if (selector == selectorAbout) {
+        aboutParams.suiteBroker = broker;
+        params = &aboutParams;
+    } else {
+        formatParams.suiteBroker = broker;
+        formatParams.bufferProcs = buffers.procs();
+        formatParams.progressProc = receiver.progressProc();
+        formatParams.advanceState = receiver.advanceStateProc();
+        formatParams.noInteraction = noInteraction ? 1 : 0;
+        params = &formatParams;
+    }
+    // The host never reads the result the module did not write.
+    int16_t result = 0x7FFF;
+    module_->entryPoint()(selector, params, &dataWord, &result);
+    calls.push_back({selector, result});
+    return result;
+}
+
+int16_t PluginHost::about()
+{
+    aboutParams = AboutParams{};
+    return call(selectorAbout);
+}
+
+void PluginHost::prepareImport(const std::string& path)
+{
+    // The file specification carries the path behind one length byte.
+    if (path.size() > 255)
+        throw std::runtime_error("path longer than 255 characters: " + path);
+    fileSpec_ = FileSpec{};
+    fileSpec_.pathLength = static_cast<uint8_t>(path.size());
+    path.copy(fileSpec_.path, path.size());
+    fileSpec_.path[path.size()] = '\0';
+
+    formatParams = FormatParams{};
+    formatParams.fileSpec = &fileSpec_;
+    formatParams.transparencyIndex = presetTransparency ? -1 : 0;
+}
+
+int16_t PluginHost::importFile(const std::string& path)
+{
+    prepareImport(path);
+    for (int16_t selector = selectorReadPrepare; selector <= selectorReadFinish; ++selector) {
+        if (selector == selectorReadContinue)
+            receiver.begin(formatParams);
+        int16_t result = call(selector);
+        if (result != resultSuccess)
+            return result;
+    }
+    return resultSuccess;
+}
+
+std::string describeResult(int16_t result)
+{
+    const char* words = "the host's own answer";
+    switch (result) {
+    case resultSuccess: words = "success"; break;
+    case resultBrokerFailure: words = "suite broker failure"; break;
+    case resultGeneralFailure: words = "general failure"; break;
+    case resultNoMemory: words = "not enough memory"; break;
+    case resultCancelled: words = "cancelled"; break;
+    case resultFileUnreadable: words = "file cannot be read"; break;
+    case resultSuiteMissing: words = "suite not available"; break;
+    case resultCannotDo: words = "cannot be done"; break;
+    default: break;
+    }
+    return std::to_string(result) + " (" + words + ")";
+}

@@ -1,0 +1,65 @@
+// The stand-in host: it loads a module, keeps the module's data word
+// between calls as the real host does, builds the parameter blocks and
+// calls the entry point selector by selector.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HostParams.h"
+#include "HostServices.h"
+#include "LoadedModule.h"
+#include "PictureReceiver.h"
+#include "TemporaryBuffers.h"
+
+struct SelectorCall {
+    int16_t selector;
+    int16_t result;
+};
+
+class PluginHost {
+public:
+    explicit PluginHost(const std::string& modulePath);
+    ~PluginHost();
+    PluginHost(const PluginHost&) = delete;
+    PluginHost& operator=(const PluginHost&) = delete;
+
+    // Unloads the module and loads it again, keeping the data word, as a
+    // host does that drops a module while it keeps the module's data.
+    void reloadModule();
+    void unloadModule();
+
+    // One call of the entry point with the current parameter blocks.
+    int16_t call(int16_t selector);
+    // The about request (selector 0).
+    int16_t about();
+    // Selectors 1 to 4 for a file, stopping at the first that fails;
+    // answers the last result.
+    int16_t importFile(const std::string& path);
+    // Starts an import: fresh format parameters naming the file.
+    void prepareImport(const std::string& path);
+
+    HostServices services;
+    TemporaryBuffers buffers;
+    PictureReceiver receiver;
+
+    // How the host presents itself to the module.
+    bool noInteraction = true;
+    bool presetTransparency = true;
+    bool withBroker = true;
+
+    intptr_t dataWord = 0;
+    FormatParams formatParams{};
+    AboutParams aboutParams{};
+    std::vector<SelectorCall> calls;
+
+private:
+    std::string modulePath_;
+    std::unique_ptr<LoadedModule> module_;
+    FileSpec fileSpec_{};
+};
+
+// The result code in words, for people: "-128 (cancelled)".
+std::string describeResult(int16_t result);

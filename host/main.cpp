@@ -1,0 +1,192 @@
+// tessary-host: loads the FITS module and drives it as the image editor
+// would, printing what happened.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "HostProtocol.h"
+#include "PictureWriter.h"
+#include "PluginHost.h"
+
+namespace {
+
+const char usage[] =
+    "usage: tessary-host [options] about\n"
+    "       tessary-host [options] import FILE.fits [-o OUT.png|OUT.pam]\n"
+    "\n"
+    "Loads the FITS import module and drives it through its selectors as the\n"
+    "image editor does, printing the result of every call and every alert.\n"
+    "\n"
+    "commands:\n"
+    "  about              ask the module for its about box (selector 0)\n"
+    "  import FILE        open, read and finish FILE (selectors 1 to 4) and, with -o,\n"
+    "                     write the picture received (.png or .pam, by extension)\n"
+    "\n"
+    "options:\n"
+    "  -o, --output OUT   where import writes the picture; written atomically, so a\n"
+    "                     failed import leaves no file and never a half picture\n"
+    "  --module PATH      the module to load (default: FitsFormat.kvf beside this program)\n"
+    "  --interactive      run with the user: the module may show alerts and its dialog\n"
+    "  --no-transparency  do not offer the module a transparency plane\n"
+    "  -v, --verbose      also print suites acquired and released\n"
+    "  -h, --help         show this text\n";
+
+struct CommandLine {
+    std::string command;
+    std::string file;
+    std::string modulePath;
+    std::string output;
+    bool interactive = false;
+    bool transparency = true;
+    bool verbose = false;
+};
+
+std::string defaultModulePath()
+{
+    char path[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return "FitsFormat.kvf";
+    path[length] = '\0';
+    std::string executable(path);
+    return executable.substr(0, executable.rfind('/') + 1) + "FitsFormat.kvf";
+}
+
+// Answers false, with a message printed, when the arguments make no sense.
+bool parse(int argc, char** argv, CommandLine& line)
+{
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "tessary-host: %s needs a value\n", arg.c_str());
+                return false;
+            }
+            into = argv[++i];
+            return true;
+        };
+        if (arg == "-h" || arg == "--help") {
+            std::fputs(usage, stdout);
+            std::exit(0);
+        } else if (arg == "-o" || arg == "--output") {
+            if (!value(line.output))
+                return false;
+        } else if (arg == "--module") {
+            if (!value(line.modulePath))
+                return false;
+        } else if (arg == "--interactive") {
+            line.interactive = true;
+        } else if (arg == "--no-transparency") {
+            line.transparency = false;
+        } else if (arg == "-v" || arg == "--verbose") {
+            line.verbose = true;
+        } else if (!arg.empty() && arg[0] == '-') {
+            std::fprintf(stderr, "tessary-host: unknown option %s\n", arg.c_str());
+            return false;
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    if (positional.empty()) {
+        std::fputs(usage, stderr);
+        return false;
+    }
+    line.command = positional[0];
+    if (line.command == "about" && positional.size() == 1)
+        return true;
+    if (line.command == "import" && positional.size() == 2) {
+        line.file = positional[1];
+        if (!line.output.empty() && !pictureFormatKnown(line.output)) {
+            std::fprintf(stderr, "tessary-host: %s: use a .png or .pam output\n", line.output.c_str());
+            return false;
+        }
+        return true;
+    }
+    std::fprintf(stderr, "tessary-host: bad command line; see --help\n");
+    return false;
+}
+
+const char* selectorName(int16_t selector)
+{
+    switch (selector) {
+    case selectorAbout: return "about";
+    case selectorReadPrepare: return "prepare read";
+    case selectorReadStart: return "start read";
+    case selectorReadContinue: return "continue read";
+    case selectorReadFinish: return "finish read";
+    default: return "other";
+    }
+}
+
+void report(const PluginHost& host, bool verbose)
+{
+    size_t alertsShown = 0;
+    for (const SelectorCall& call : host.calls)
+        std::printf("selector %d (%s): result %s\n", call.selector, selectorName(call.selector),
+                    describeResult(call.result).c_str());
+    for (; alertsShown < host.services.alerts.size(); ++alertsShown)
+        std::printf("alert: %s\n", host.services.alerts[alertsShown].c_str());
+    for (const std::string& caption : host.services.progressCaptions)
+        std::printf("progress: %s\n", caption.c_str());
+    if (verbose)
+        for (const SuiteEvent& event : host.services.suiteEvents)
+            std::printf("suite %s: \"%s\" %d -> %u\n", event.acquire ? "acquired" : "released",
+                        event.name.c_str(), event.version, event.answer);
+    for (const std::string& error : host.services.protocolErrors)
+        std::fprintf(stderr, "host: %s\n", error.c_str());
+    for (const std::string& error : host.buffers.protocolErrors)
+        std::fprintf(stderr, "host: %s\n", error.c_str());
+    for (const std::string& error : host.receiver.protocolErrors)
+        std::fprintf(stderr, "host: %s\n", error.c_str());
+}
+
+// A progress bar on stderr, for a person watching a terminal.
+void drawProgress(int32_t done, int32_t total)
+{
+    if (total <= 0)
+        return;
+    constexpr int width = 40;
+    int filled = static_cast<int>(static_cast<int64_t>(done) * width / total);
+    filled = filled < 0 ? 0 : filled > width ? width : filled;
+    std::fprintf(stderr, "\r[%.*s%*s] %3d%%", filled, "########################################", width - filled, "",
+                 static_cast<int>(static_cast<int64_t>(done) * 100 / total));
+    if (done >= total)
+        std::fputc('\n', stderr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    CommandLine line;
+    if (!parse(argc, argv, line))
+        return 2;
+    try {
+        PluginHost host(line.modulePath.empty() ? defaultModulePath() : line.modulePath);
+        host.noInteraction = !line.interactive;
+        host.presetTransparency = line.transparency;
+        if (isatty(STDERR_FILENO))
+            host.receiver.onProgress = drawProgress;
+        int16_t result = line.command == "about" ? host.about() : host.importFile(line.file);
+        report(host, line.verbose);
+        if (line.command == "import" && result == resultSuccess) {
+            const Picture& picture = host.receiver.picture;
+            std::printf("picture: %d x %d, %d bits, %d plane%s\n", picture.width, picture.height,
+                        picture.depth, picture.planeCount, picture.planeCount == 1 ? "" : "s");
+            if (!line.output.empty()) {
+                writePicture(picture, line.output);
+                std::printf("wrote %s\n", line.output.c_str());
+            }
+        }
+        return result == resultSuccess ? 0 : 1;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tessary-host: %s\n", error.what());
+        return 2;
+    }
+}

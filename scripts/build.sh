@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Configures and builds one architecture's tree: build.sh i386|x86-64|x86-64-sanitize
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+arch=${1:-i386}
+jobs=$(nproc 2>/dev/null || echo 2)
+
+case "$arch" in
+  i386) flags=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/i386.cmake") ;;
+  x86-64) flags=() ;;
+  x86-64-sanitize) flags=(-DFITS_SANITIZE=ON) ;;
+  *) echo "build.sh: unknown architecture $arch" >&2; exit 2 ;;
+esac
+
+cmake -S "$root" -B "$root/build/$arch" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFITS_WERROR=ON "${flags[@]}" >/dev/null
+cmake --build "$root/build/$arch" -j "$jobs"

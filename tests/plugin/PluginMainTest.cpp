@@ -1,0 +1,175 @@
+// The entry point as the host sees it: the options record in the data word,
+// the plug-in object's lifetime, and the translation of every failure into
+// a host result code.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "HostProtocol.h"
+#include "PersistentOptions.h"
+#include "PluginHost.h"
+
+namespace {
+
+PersistentOptions optionsIn(const PluginHost& host)
+{
+    const auto* record = reinterpret_cast<const HostHandleRecord*>(host.dataWord);
+    EXPECT_NE(record, nullptr);
+    PersistentOptions options{};
+    if (record != nullptr && record->bytes.size() >= sizeof options)
+        std::memcpy(&options, record->bytes.data(), sizeof options);
+    return options;
+}
+
+// The plug-in object is the only block the frame keeps between calls.
+bool objectAlive(const PluginHost& host)
+{
+    return !host.services.liveBlocks.empty();
+}
+
+TEST(PluginMain, FirstCallMakesTheOptionsRecordAndLaterCallsReuseIt)
+{
+    PluginHost host(FITS_MODULE_PATH);
+    EXPECT_EQ(host.call(18), resultSuccess);
+
+    ASSERT_EQ(host.services.handles().size(), 1u);
+    EXPECT_EQ(host.dataWord, reinterpret_cast<intptr_t>(host.services.handles()[0].get()));
+    EXPECT_EQ(host.services.handles()[0]->bytes.size(), sizeof(PersistentOptions));
+    PersistentOptions options = optionsIn(host);
+    EXPECT_NE(options.plugin, nullptr);  // selector 18 does not finish the object
+    EXPECT_EQ(options.showPreview, 1);
+    EXPECT_EQ(options.markWhiteClip, 1);
+    EXPECT_EQ(options.markBlackClip, 1);
+    EXPECT_EQ(options.markUndefined, 1);
+    EXPECT_EQ(options.histogramLinear, 0);
+
+    EXPECT_EQ(host.call(selectorReadFinish), resultSuccess);
+    EXPECT_EQ(host.services.handles().size(), 1u);
+    EXPECT_EQ(optionsIn(host).plugin, nullptr);
+    EXPECT_EQ(host.services.handles()[0]->lockCount, 0);
+    EXPECT_TRUE(host.services.protocolErrors.empty());
+}
+
+TEST(PluginMain, StaleObjectLeftByAnEarlierLoadIsRefused)
+{
+    PluginHost host(FITS_MODULE_PATH);
+    ASSERT_EQ(host.call(selectorReadPrepare), resultSuccess);
+    ASSERT_NE(optionsIn(host).plugin, nullptr);
+
+    host.reloadModule();
+    EXPECT_EQ(host.call(selectorReadStart), resultGeneralFailure);
+    EXPECT_EQ(host.dataWord, 0);
+
+    // The next call starts over with a new record at its initial values.
+    EXPECT_EQ(host.call(selectorReadPrepare), resultSuccess);
+    ASSERT_EQ(host.services.handles().size(), 2u);
+    EXPECT_EQ(host.dataWord, reinterpret_cast<intptr_t>(host.services.handles()[1].get()));
+    EXPECT_EQ(optionsIn(host).showPreview, 1);
+    EXPECT_EQ(optionsIn(host).histogramLinear, 0);
+}
+
+struct SelectorCase {
+    int16_t selector;
+    int16_t result;
+    bool finishesObject;
+};
+
+TEST(PluginMain, SelectorsRunTheirHandlerAndFinishTheObjectWhenTheirGroupEnds)
+{
+    const SelectorCase cases[] = {
+        {-1, 0, false}, {0, -128, true}, {1, 0, false},  {2, 0, false},  {3, 0, false},
+        {4, 0, true},   {5, 0, false},   {7, 0, false},  {8, 0, true},   {9, 0, false},
+        {12, 0, true},  {15, 0, false},  {16, 0, true},  {17, 0, false}, {18, 0, false},
+    };
+    for (const SelectorCase& c : cases) {
+        SCOPED_TRACE(c.selector);
+        PluginHost host(FITS_MODULE_PATH);
+        ASSERT_EQ(host.call(selectorReadPrepare), resultSuccess);
+        ASSERT_TRUE(objectAlive(host));
+        EXPECT_EQ(host.call(c.selector), c.result);
+        EXPECT_EQ(objectAlive(host), !c.finishesObject);
+        EXPECT_EQ(optionsIn(host).plugin == nullptr, c.finishesObject);
+    }
+}
+
+TEST(PluginMain, AboutEndsCancelledAndTheNextCallMakesANewObject)
+{
+    PluginHost host(FITS_MODULE_PATH);
+    EXPECT_EQ(host.about(), resultCancelled);
+    EXPECT_FALSE(objectAlive(host));
+    size_t requestsBefore = host.services.blockRequests.size();
+    EXPECT_EQ(host.call(selectorReadPrepare), resultSuccess);
+    EXPECT_EQ(host.services.blockRequests.size(), requestsBefore + 1);
+    EXPECT_TRUE(objectAlive(host));
+}
+
+struct BrokerCase {
+    BrokerError code;
+    int16_t result;
+};
+
+TEST(PluginMain, BrokerErrorsBecomeHostResults)
+{
+    const BrokerCase cases[] = {
+        {0x21416371, -1},     {0x2152656C, -1},     {0x416C526C, -1}, {0x41644578, -1},
+        {0x4264414C, -1},     {0x214E6F77, -1},     {0x214E626C, -1}, {0xFFFFFF6C, -1},
+        {0x426B5267, -1},     {0x54416464, -1},     {0x42464974, -1}, {0x54496E69, -1},
+        {0x48215374, -1},     {0x4E535050, -1},     {0x41495343, -1}, {0x3F416470, -1},
+        {0x50694C49, -1},     {0x50694830, -30900}, {0x4164486F, -1}, {0x50214664, -30900},
+        {0x4350504C, -1},     {0x42507249, -1},     {0x53214664, -30900}, {0x53457869, -1},
+        {0x5352656C, -1},     {0x534C4974, -1},     {0x53495673, -1}, {0x21486C70, -1},
+        {0x214D454D, -108},   {0x5041524D, -50},    {0x21494D50, -30900}, {0x43414E54, -30901},
+        {0x53544F50, -128},
+        // Not in the table: the mixed-case code raised without a broker, and any other.
+        {0x5061726D, -50},    {0x12345678, -50},
+    };
+    for (const BrokerCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.code);
+        PluginHost host(FITS_MODULE_PATH);
+        host.services.faults.suiteErrors[handleSuiteName] = c.code;
+        EXPECT_EQ(host.call(selectorReadPrepare), c.result);
+        EXPECT_EQ(host.dataWord, 0);
+        EXPECT_FALSE(objectAlive(host));
+    }
+}
+
+TEST(PluginMain, CallsWithoutBrokerOrMemoryFailWithTheirCodes)
+{
+    {
+        PluginHost host(FITS_MODULE_PATH);
+        host.withBroker = false;
+        EXPECT_EQ(host.call(selectorReadPrepare), resultGeneralFailure);
+        EXPECT_EQ(host.dataWord, 0);
+    }
+    for (BrokerError refusal : {BrokerError{0x214D454D}, BrokerError{0}}) {
+        SCOPED_TRACE(refusal);
+        PluginHost host(FITS_MODULE_PATH);
+        host.services.faults.refuseBlocksFrom = 1;
+        host.services.faults.refusalAnswer = refusal;
+        EXPECT_EQ(host.call(selectorReadPrepare), resultNoMemory);
+        EXPECT_FALSE(objectAlive(host));
+        // The options record survives; the next import starts afresh.
+        host.services.faults.refuseBlocksFrom = 0;
+        EXPECT_EQ(host.call(selectorReadPrepare), resultSuccess);
+        EXPECT_EQ(host.services.handles().size(), 1u);
+    }
+}
+
+TEST(PluginMain, ObjectsLiveInGuardedHostBlocks)
+{
+    PluginHost host(FITS_MODULE_PATH);
+    ASSERT_EQ(host.call(selectorReadPrepare), resultSuccess);
+    ASSERT_EQ(host.services.liveBlocks.size(), 1u);
+    auto [address, length] = *host.services.liveBlocks.begin();
+    const auto* bytes = static_cast<const uint8_t*>(address);
+    ASSERT_GE(length, 8u);
+    for (uint32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(bytes[i], 0x41);
+        EXPECT_EQ(bytes[length - 4 + i], 0x41);
+    }
+    ASSERT_EQ(host.call(selectorReadFinish), resultSuccess);
+    EXPECT_TRUE(host.services.liveBlocks.empty());
+    EXPECT_TRUE(host.services.protocolErrors.empty());
+}
+
+}  // namespace
