@@ -12,6 +12,7 @@
 #include "HostProtocol.h"
 #include "PictureWriter.h"
 #include "PluginHost.h"
+#include "VersionRecord.h"
 
 namespace {
 
@@ -33,6 +34,9 @@ const char usage[] =
     "  --module PATH      the module to load (default: FitsFormat.kvf beside this program)\n"
     "  --interactive      run with the user: the module may show alerts and its dialog\n"
     "  --no-transparency  do not offer the module a transparency plane\n"
+    "  --host-version TEXT  the FileVersion in the host's version record (default 8.0)\n"
+    "  --no-version-translation  leave the translation entry out of the version record\n"
+    "  --no-internal-name leave the InternalName entry out of the version record\n"
     "  -v, --verbose      also print suites acquired and released\n"
     "  -h, --help         show this text\n";
 
@@ -42,6 +46,8 @@ struct CommandLine {
     std::string modulePath;
     std::string output;
     bool interactive = false;
+    std::string hostVersion = "8.0";
+    VersionRecordOptions versionRecord;
     bool transparency = true;
     bool verbose = false;
 };
@@ -80,6 +86,13 @@ bool parse(int argc, char** argv, CommandLine& line)
         } else if (arg == "--module") {
             if (!value(line.modulePath))
                 return false;
+        } else if (arg == "--host-version") {
+            if (!value(line.hostVersion))
+                return false;
+        } else if (arg == "--no-version-translation") {
+            line.versionRecord.withTranslation = false;
+        } else if (arg == "--no-internal-name") {
+            line.versionRecord.withInternalName = false;
         } else if (arg == "--interactive") {
             line.interactive = true;
         } else if (arg == "--no-transparency") {
@@ -168,6 +181,7 @@ int main(int argc, char** argv)
     if (!parse(argc, argv, line))
         return 2;
     try {
+        setHostVersionRecord(buildVersionRecord(line.hostVersion, line.versionRecord));
         PluginHost host(line.modulePath.empty() ? defaultModulePath() : line.modulePath);
         host.noInteraction = !line.interactive;
         host.presetTransparency = line.transparency;

@@ -14,6 +14,11 @@ namespace {
 
 constexpr uint8_t guardByte = 0x41;
 constexpr uint32_t guardLength = 4;
+// The caller's area must suit every object the module makes. With 32-bit
+// pointers no type needs more than 4 bytes, so the front guard alone places
+// it; with 64-bit pointers the front is widened with guard bytes to the 16
+// bytes the ordinary allocator aligns to.
+constexpr uint32_t frontLength = sizeof(void*) == 4 ? guardLength : 16;
 constexpr int16_t noBrokerResult = -50;
 constexpr int16_t noMemoryResult = -108;
 
@@ -32,9 +37,9 @@ void* allocateGuarded(std::size_t size)
         throw noBrokerResult;
     // The broker takes 32-bit lengths; a request it cannot express is one it
     // cannot satisfy.
-    if (size > UINT32_MAX - 2 * guardLength)
+    if (size > UINT32_MAX - frontLength - guardLength)
         throw noMemoryResult;
-    uint32_t blockLength = static_cast<uint32_t>(size) + 2 * guardLength;
+    uint32_t blockLength = static_cast<uint32_t>(size) + frontLength + guardLength;
     void* block = nullptr;
     if (broker->allocateBlock(blockLength, &block) != 0)
         throw noMemoryResult;
@@ -43,7 +48,7 @@ void* allocateGuarded(std::size_t size)
     if (block == nullptr)
         throw noMemoryResult;
     std::memset(block, guardByte, blockLength);
-    void* area = static_cast<uint8_t*>(block) + guardLength;
+    void* area = static_cast<uint8_t*>(block) + frontLength;
     blockRegistry.add(area, blockLength);
     return area;
 }
@@ -58,11 +63,11 @@ void releaseGuarded(void* area)
         OutputDebugStringA("MW:BAD SIGNATURE AT BEGINNING!\n");
     if (blockLength == 0)
         OutputDebugStringA("MW:NO SIZE!\n");
-    else if (!guardIntact(bytes - guardLength + blockLength - guardLength))
+    else if (!guardIntact(bytes - frontLength + blockLength - guardLength))
         OutputDebugStringA("MW:BAD SIGNATURE AT END!\n");
     blockRegistry.remove(area);
     if (SuiteBroker* broker = moduleState::suiteBroker)
-        broker->freeBlock(static_cast<uint8_t*>(area) - guardLength);
+        broker->freeBlock(static_cast<uint8_t*>(area) - frontLength);
 }
 
 }  // namespace

@@ -11,6 +11,10 @@
 
 #include "HostVersionResource.h"
 
+namespace __gnu_cxx {
+void __freeres() noexcept;
+}
+
 namespace {
 
 HINSTANCE thisModule()
@@ -29,6 +33,9 @@ __attribute__((constructor)) void processAttach()
 __attribute__((destructor)) void processDetach()
 {
     DllMain(thisModule(), DLL_PROCESS_DETACH, nullptr);
+    // The module carries its own C++ runtime, whose exception pool would
+    // otherwise stay behind in the host process after every unload.
+    __gnu_cxx::__freeres();
 }
 
 // The record the host publishes, when fileName is the running executable.

@@ -167,6 +167,11 @@ TEST(PluginMain, ObjectsLiveInGuardedHostBlocks)
         EXPECT_EQ(bytes[i], 0x41);
         EXPECT_EQ(bytes[length - 4 + i], 0x41);
     }
+    // The object itself sits aligned for its pointers.
+    const auto* record = reinterpret_cast<const HostHandleRecord*>(host.dataWord);
+    PersistentOptions options{};
+    std::memcpy(&options, record->bytes.data(), sizeof options);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(options.plugin) % alignof(void*), 0u);
     ASSERT_EQ(host.call(selectorReadFinish), resultSuccess);
     EXPECT_TRUE(host.services.liveBlocks.empty());
     EXPECT_TRUE(host.services.protocolErrors.empty());

@@ -16,6 +16,11 @@
 
 namespace {
 
+// Guards around the caller's area; the front one is widened to keep the
+// area aligned for 64-bit objects.
+constexpr uint32_t frontLength = sizeof(void*) == 4 ? 4 : 16;
+constexpr uint32_t blockOverhead = frontLength + 4;
+
 class Probe {
 public:
     Probe()
@@ -89,13 +94,15 @@ TEST_F(GuardedMemory, BlocksAreFramedByGuardsAndRegistered)
 {
     void* empty = allocate(0);
     ASSERT_NE(empty, nullptr);
-    EXPECT_EQ(services.blockRequests.back(), 8u);
+    EXPECT_EQ(services.blockRequests.back(), blockOverhead);
     EXPECT_EQ(probe.registeredCount(), 1);
 
     auto* area = static_cast<uint8_t*>(allocate(5));
-    EXPECT_EQ(services.blockRequests.back(), 13u);
+    EXPECT_EQ(services.blockRequests.back(), 5 + blockOverhead);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(area) % alignof(void*), 0u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(area) % alignof(double), 0u);
     // Fresh memory reads 0x41 throughout, guards included.
-    for (int i = -4; i < 9; ++i)
+    for (int i = -static_cast<int>(frontLength); i < 9; ++i)
         EXPECT_EQ(area[i], 0x41) << i;
 
     probe.probeDelete(services.broker(), area);
@@ -187,8 +194,8 @@ TEST_F(GuardedMemory, ContainersUseTheModuleOperatorsAndTheHostKeepsItsOwn)
 {
     EXPECT_EQ(probe.containers(services.broker()), 2);
     ASSERT_EQ(services.blockRequests.size(), 2u);
-    EXPECT_EQ(services.blockRequests[0], 101u + 8u);
-    EXPECT_EQ(services.blockRequests[1], 1000u * sizeof(int) + 8u);
+    EXPECT_EQ(services.blockRequests[0], 101u + blockOverhead);
+    EXPECT_EQ(services.blockRequests[1], 1000u * sizeof(int) + blockOverhead);
     EXPECT_TRUE(services.liveBlocks.empty());
 
     // The host's own allocations, with the module loaded, never reach it.

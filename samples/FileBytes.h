@@ -1,0 +1,22 @@
+// Plain byte access to a sample file, for the broken samples: they start as
+// valid files and are then damaged behind CFITSIO's back.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace samples {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes readFileBytes(const std::string& path);
+// Replaces the file with exactly these bytes.
+void writeFileBytes(const std::string& path, const Bytes& bytes);
+
+// Overwrites the value field (columns 11 to 30) of the first card in the
+// primary header whose keyword is keyword, right-justified as FITS integer
+// values are. Throws when the header has no such card.
+void replaceIntegerCard(Bytes& bytes, const std::string& keyword, long long value);
+
+}  // namespace samples

@@ -1,0 +1,603 @@
+#include "SampleFiles.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+#include "FileBytes.h"
+#include "FitsHandle.h"
+#include "SampleRandom.h"
+#include "StarField.h"
+
+namespace samples {
+namespace {
+
+constexpr std::uint64_t starFieldSeed = 0x5EED0F57A25ull;
+constexpr std::uint64_t damageSeed = 0xBADF11E5ull;
+constexpr double unsignedZero = 32768.0;   // the BZERO that stores unsigned 16-bit counts in BITPIX 16
+constexpr long smallWidth = 16;
+constexpr long smallHeight = 12;
+constexpr double planeStep = 1000.0;       // larger than any ramp it is added to, so planes never overlap
+constexpr long compressedWidth = 128;
+constexpr long compressedHeight = 96;
+
+// How the stored values of a BITPIX travel through CFITSIO, and which ones fit.
+struct StoredType {
+    int datatype;
+    bool integer;
+    double lowest;
+    double aboveHighest;   // exclusive, so that the 64-bit bound is exact as a double
+};
+
+StoredType storedType(int bitpix)
+{
+    switch (bitpix) {
+    case BYTE_IMG: return {TBYTE, true, 0.0, 256.0};
+    case SHORT_IMG: return {TSHORT, true, -32768.0, 32768.0};
+    case LONG_IMG: return {TINT, true, -2147483648.0, 2147483648.0};
+    case LONGLONG_IMG: return {TLONGLONG, true, -0x1.0p63, 0x1.0p63};
+    case FLOAT_IMG: return {TFLOAT, false, 0.0, 0.0};
+    case DOUBLE_IMG: return {TDOUBLE, false, 0.0, 0.0};
+    default: throw std::invalid_argument("BITPIX " + std::to_string(bitpix) + " is not a FITS sample type");
+    }
+}
+
+long long pixelCount(const std::vector<long>& axes)
+{
+    if (axes.empty())
+        return 0;
+    long long count = 1;
+    for (long axis : axes) {
+        if (axis < 0)
+            throw std::invalid_argument("an axis length is negative");
+        count *= axis;
+    }
+    return count;
+}
+
+void checkHdu(const ImageHdu& hdu)
+{
+    const StoredType type = storedType(hdu.bitpix);
+    if (static_cast<long long>(hdu.values.size()) != pixelCount(hdu.axes))
+        throw std::invalid_argument("the number of values does not match the axes");
+    if (type.integer) {
+        for (double value : hdu.values)
+            if (!(value >= type.lowest && value < type.aboveHighest) || value != std::floor(value))
+                throw std::invalid_argument("a value does not fit BITPIX " + std::to_string(hdu.bitpix));
+    } else if (hdu.options.blank) {
+        throw std::invalid_argument("BLANK belongs to integer images only");
+    }
+    const bool keywords = hdu.options.blank || hdu.options.bscale || hdu.options.bzero;
+    if (hdu.options.compression != Compression::None && keywords)
+        throw std::invalid_argument("a compressed fixture takes no BLANK, BSCALE or BZERO");
+}
+
+// CFITSIO compresses the next image whenever the requested type is non-zero;
+// its NOCOMPRESS (-1) counts as a request too, so "none" has to be 0.
+int compressionRequest(Compression compression)
+{
+    switch (compression) {
+    case Compression::Rice: return RICE_1;
+    case Compression::Gzip: return GZIP_1;
+    case Compression::None: break;
+    }
+    return 0;
+}
+
+// Creates the HDU with its keywords and leaves CFITSIO ready to take stored
+// values unchanged: CFITSIO would otherwise apply the BSCALE and BZERO just
+// written to every value on its way out.
+void createImageHdu(FitsHandle& file, int bitpix, const std::vector<long>& axes, const ImageOptions& options)
+{
+    int status = 0;
+    fits_set_compression_type(file.get(), compressionRequest(options.compression), &status);
+    std::vector<long> lengths = axes;
+    fits_create_img(file.get(), bitpix, static_cast<int>(lengths.size()), lengths.data(), &status);
+    if (options.bscale) {
+        double bscale = *options.bscale;
+        fits_write_key(file.get(), TDOUBLE, "BSCALE", &bscale, "physical = BZERO + BSCALE * stored", &status);
+    }
+    if (options.bzero) {
+        double bzero = *options.bzero;
+        fits_write_key(file.get(), TDOUBLE, "BZERO", &bzero, "physical value of stored 0", &status);
+    }
+    if (options.blank) {
+        LONGLONG blank = *options.blank;
+        fits_write_key(file.get(), TLONGLONG, "BLANK", &blank, "stored value of undefined pixels", &status);
+    }
+    for (const std::string& card : options.cards)
+        fits_write_record(file.get(), card.c_str(), &status);
+    file.check(status, "writing an image header");
+    // Only an HDU with pixels has scaling to switch off; CFITSIO's ffpscl
+    // crashes on one without.
+    if ((options.bscale || options.bzero) && pixelCount(axes) > 0) {
+        fits_set_hdustruc(file.get(), &status);
+        fits_set_bscale(file.get(), 1.0, 0.0, &status);
+        file.check(status, "switching off scaling");
+    }
+}
+
+template <typename Stored>
+void writeStored(FitsHandle& file, int datatype, std::vector<Stored>& stored)
+{
+    if (stored.empty())
+        return;
+    int status = 0;
+    fits_write_img(file.get(), datatype, 1, static_cast<LONGLONG>(stored.size()), stored.data(), &status);
+    file.check(status, "writing pixels");
+}
+
+template <typename Stored>
+void writeConverted(FitsHandle& file, int datatype, const std::vector<double>& values)
+{
+    std::vector<Stored> stored(values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        stored[i] = static_cast<Stored>(values[i]);
+    writeStored(file, datatype, stored);
+}
+
+void writeHdu(FitsHandle& file, const ImageHdu& hdu)
+{
+    createImageHdu(file, hdu.bitpix, hdu.axes, hdu.options);
+    const int datatype = storedType(hdu.bitpix).datatype;
+    switch (datatype) {
+    case TBYTE: writeConverted<unsigned char>(file, datatype, hdu.values); break;
+    case TSHORT: writeConverted<short>(file, datatype, hdu.values); break;
+    case TINT: writeConverted<int>(file, datatype, hdu.values); break;
+    case TLONGLONG: writeConverted<LONGLONG>(file, datatype, hdu.values); break;
+    case TFLOAT: writeConverted<float>(file, datatype, hdu.values); break;
+    default: writeConverted<double>(file, datatype, hdu.values); break;
+    }
+}
+
+// Planes of a cube: plane p (1-based) holds planeStep * p + the ramp of the first two axes.
+std::vector<double> planeValues(const std::vector<long>& axes)
+{
+    const long long planeSize = static_cast<long long>(axes[0]) * axes[1];
+    const long long planes = pixelCount(axes) / planeSize;
+    std::vector<double> values;
+    values.reserve(static_cast<size_t>(planeSize * planes));
+    for (long long p = 1; p <= planes; ++p)
+        for (long long i = 0; i < planeSize; ++i)
+            values.push_back(planeStep * static_cast<double>(p) + static_cast<double>(i));
+    return values;
+}
+
+double& pixel(std::vector<double>& values, long width, long x, long y)
+{
+    return values[static_cast<size_t>(y * width + x)];
+}
+
+void writeRamp16(const std::string& path, double offset, const ImageOptions& options = {})
+{
+    writeImage(path, SHORT_IMG, {rampWidth, rampHeight}, rampValues(rampWidth, rampHeight, offset), options);
+}
+
+void appendCatalogueTable(FitsHandle& file)
+{
+    char* names[] = {const_cast<char*>("ID"), const_cast<char*>("X"), const_cast<char*>("Y"), const_cast<char*>("FLUX")};
+    char* forms[] = {const_cast<char*>("J"), const_cast<char*>("E"), const_cast<char*>("E"), const_cast<char*>("D")};
+    char* units[] = {const_cast<char*>(""), const_cast<char*>("pixel"), const_cast<char*>("pixel"), const_cast<char*>("ADU")};
+    constexpr int rows = 8;
+    int ids[rows];
+    float xs[rows];
+    float ys[rows];
+    double fluxes[rows];
+    for (int row = 0; row < rows; ++row) {
+        ids[row] = row + 1;
+        xs[row] = 7.5f * static_cast<float>(row) + 3.25f;
+        ys[row] = 5.0f * static_cast<float>(row) + 2.5f;
+        fluxes[row] = 12000.0 / (row + 1);
+    }
+    int status = 0;
+    fits_create_tbl(file.get(), BINARY_TBL, rows, 4, names, forms, units, "CATALOG", &status);
+    fits_write_col(file.get(), TINT, 1, 1, 1, rows, ids, &status);
+    fits_write_col(file.get(), TFLOAT, 2, 1, 1, rows, xs, &status);
+    fits_write_col(file.get(), TFLOAT, 3, 1, 1, rows, ys, &status);
+    fits_write_col(file.get(), TDOUBLE, 4, 1, 1, rows, fluxes, &status);
+    file.check(status, "writing the catalogue table");
+}
+
+void writeTiled(const std::string& path, Compression compression)
+{
+    ImageOptions options;
+    options.compression = compression;
+    const double offset = -static_cast<double>(compressedWidth * compressedHeight / 2);
+    writeImage(path, SHORT_IMG, {compressedWidth, compressedHeight},
+               rampValues(compressedWidth, compressedHeight, offset), options);
+}
+
+// Where the compressed bytes of the first tile lie in the file.
+struct ByteRange {
+    long long start;
+    long long length;
+};
+
+ByteRange firstTileBytes(const std::string& path)
+{
+    FitsHandle file = FitsHandle::openReadOnly(path);
+    int status = 0;
+    int type = 0;
+    fits_movabs_hdu(file.get(), 2, &type, &status);
+    LONGLONG headStart = 0, dataStart = 0, dataEnd = 0;
+    fits_get_hduaddrll(file.get(), &headStart, &dataStart, &dataEnd, &status);
+    LONGLONG rowBytes = 0, rows = 0;
+    fits_read_key(file.get(), TLONGLONG, "NAXIS1", &rowBytes, nullptr, &status);
+    fits_read_key(file.get(), TLONGLONG, "NAXIS2", &rows, nullptr, &status);
+    file.check(status, "locating the compressed data");
+    // The heap follows the table rows unless THEAP says otherwise (FITS standard, 7.3.5).
+    LONGLONG heapOffset = rowBytes * rows;
+    int keyStatus = 0;
+    fits_read_key(file.get(), TLONGLONG, "THEAP", &heapOffset, nullptr, &keyStatus);
+    int column = 0;
+    LONGLONG length = 0, offset = 0;
+    fits_get_colnum(file.get(), CASEINSEN, const_cast<char*>("COMPRESSED_DATA"), &column, &status);
+    fits_read_descriptll(file.get(), column, 1, &length, &offset, &status);
+    file.check(status, "locating the compressed data");
+    return {dataStart + heapOffset + offset, length};
+}
+
+}  // namespace
+
+std::vector<double> rampValues(long width, long height, double offset)
+{
+    std::vector<double> values(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<double>(i) + offset;
+    return values;
+}
+
+void writeImages(const std::string& path, const std::vector<ImageHdu>& hdus)
+{
+    for (const ImageHdu& hdu : hdus)
+        checkHdu(hdu);
+    FitsHandle file = FitsHandle::create(path);
+    for (const ImageHdu& hdu : hdus)
+        writeHdu(file, hdu);
+    file.close();
+}
+
+void writeImage(const std::string& path, int bitpix, const std::vector<long>& axes,
+                const std::vector<double>& values, const ImageOptions& options)
+{
+    writeImages(path, {ImageHdu{bitpix, axes, values, options}});
+}
+
+void writeStarField(const std::string& path, long width, long height, StarFieldFormat format)
+{
+    const bool isFloat = format == StarFieldFormat::Float32;
+    const double saturation = format == StarFieldFormat::Signed16 ? 32767.0 : 65535.0;
+    const std::vector<float> counts = renderStarField({width, height, saturation, isFloat, starFieldSeed});
+
+    ImageOptions options;
+    if (format == StarFieldFormat::Unsigned16)
+        options.bzero = unsignedZero;
+    FitsHandle file = FitsHandle::create(path);
+    createImageHdu(file, isFloat ? FLOAT_IMG : SHORT_IMG, {width, height}, options);
+
+    int status = 0;
+    double exposure = 120.0;
+    double saturate = saturation;
+    fits_write_key_str(file.get(), "OBJECT", "Star field", "observed field", &status);
+    fits_write_key_str(file.get(), "TELESCOP", "0.4 m reflector", "telescope", &status);
+    fits_write_key_str(file.get(), "INSTRUME", "CCD camera", "detector", &status);
+    fits_write_key_str(file.get(), "FILTER", "V", "filter band", &status);
+    fits_write_key(file.get(), TDOUBLE, "EXPTIME", &exposure, "exposure time [s]", &status);
+    fits_write_key_str(file.get(), "DATE-OBS", "2023-03-14T21:35:12", "start of exposure (UTC)", &status);
+    fits_write_key_str(file.get(), "BUNIT", "ADU", "pixel unit", &status);
+    fits_write_key(file.get(), TDOUBLE, "SATURATE", &saturate, "detector saturation level [ADU]", &status);
+    file.check(status, "writing the observation cards");
+
+    if (isFloat) {
+        std::vector<float> stored = counts;
+        writeStored(file, TFLOAT, stored);
+    } else {
+        const double zero = options.bzero.value_or(0.0);
+        std::vector<short> stored(counts.size());
+        for (size_t i = 0; i < counts.size(); ++i)
+            stored[i] = static_cast<short>(std::lround(counts[i] - zero));
+        writeStored(file, TSHORT, stored);
+    }
+    file.close();
+}
+
+void writeDefaultStarField(const std::string& path)
+{
+    writeStarField(path, 512, 384, StarFieldFormat::Unsigned16);
+}
+
+void writeFloatWithNans(const std::string& path)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> values = rampValues(rampWidth, rampHeight);
+    for (long y = 0; y < rampHeight; ++y)
+        pixel(values, rampWidth, nanColumn, y) = nan;
+    pixel(values, rampWidth, 0, 0) = nan;
+    pixel(values, rampWidth, 31, 20) = nan;
+    pixel(values, rampWidth, rampWidth - 1, rampHeight - 1) = nan;
+    writeImage(path, FLOAT_IMG, {rampWidth, rampHeight}, values);
+}
+
+void writeFloatWithInfinities(const std::string& path)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    std::vector<double> values = rampValues(rampWidth, rampHeight);
+    pixel(values, rampWidth, 5, 5) = std::numeric_limits<double>::quiet_NaN();
+    pixel(values, rampWidth, 20, 10) = infinity;
+    pixel(values, rampWidth, 21, 10) = infinity;
+    pixel(values, rampWidth, 40, 30) = -infinity;
+    writeImage(path, FLOAT_IMG, {rampWidth, rampHeight}, values);
+}
+
+void writeInt16WithBlank(const std::string& path)
+{
+    std::vector<double> values = rampValues(rampWidth, rampHeight, -1536.0);
+    const double blank = static_cast<double>(blankValue);
+    for (long x = 0; x < rampWidth; ++x)
+        pixel(values, rampWidth, x, rampHeight - 1) = blank;
+    pixel(values, rampWidth, 7, 3) = blank;
+    pixel(values, rampWidth, 8, 3) = blank;
+    ImageOptions options;
+    options.blank = blankValue;
+    writeImage(path, SHORT_IMG, {rampWidth, rampHeight}, values, options);
+}
+
+void writeScaled(const std::string& path)
+{
+    ImageOptions options;
+    options.bscale = 0.5;
+    options.bzero = 100.0;
+    writeRamp16(path, -1536.0, options);
+}
+
+void writeUnsigned16(const std::string& path)
+{
+    std::vector<double> values = rampValues(rampWidth, rampHeight);
+    for (double& value : values)
+        value = 16.0 * value - unsignedZero;
+    ImageOptions options;
+    options.bzero = unsignedZero;
+    writeImage(path, SHORT_IMG, {rampWidth, rampHeight}, values, options);
+}
+
+void writeUnscaled(const std::string& path)
+{
+    ImageOptions options;
+    options.bscale = 1.0;
+    options.bzero = 0.0;
+    writeRamp16(path, -1536.0, options);
+}
+
+void writeBscaleWithoutValue(const std::string& path)
+{
+    ImageOptions options;
+    options.bzero = valuelessBscaleBzero;
+    options.cards = {"BSCALE  =                      / value left out"};
+    writeRamp16(path, -1536.0, options);
+}
+
+void writeUint8(const std::string& path)
+{
+    writeImage(path, BYTE_IMG, {16, 16}, rampValues(16, 16));
+}
+
+void writeInt32(const std::string& path)
+{
+    std::vector<double> values = rampValues(16, 16);
+    for (double& value : values)
+        value = 16843009.0 * value - 2147483648.0;
+    writeImage(path, LONG_IMG, {16, 16}, values);
+}
+
+void writeFloat64(const std::string& path)
+{
+    std::vector<double> values = rampValues(16, 16, -128.0);
+    for (double& value : values)
+        value /= 8.0;
+    writeImage(path, DOUBLE_IMG, {16, 16}, values);
+}
+
+void writeCube(const std::string& path)
+{
+    const std::vector<long> axes = {32, 24, 5};
+    writeImage(path, SHORT_IMG, axes, planeValues(axes));
+}
+
+void writeFourAxes(const std::string& path, long fourthAxis)
+{
+    const std::vector<long> axes = {smallWidth, smallHeight, 3, fourthAxis};
+    writeImage(path, SHORT_IMG, axes, planeValues(axes));
+}
+
+void writeMultiExtension(const std::string& path)
+{
+    ImageOptions science;
+    science.cards = {"EXTNAME = 'SCI     '"};
+    ImageOptions weight;
+    weight.cards = {"EXTNAME = 'WEIGHT  '"};
+    std::vector<double> weights = rampValues(32, 16);
+    for (double& value : weights)
+        value /= 2.0;
+
+    const ImageHdu primary{BYTE_IMG, {}, {}};
+    const ImageHdu first{SHORT_IMG, {rampWidth, rampHeight}, rampValues(rampWidth, rampHeight), science};
+    const ImageHdu second{FLOAT_IMG, {32, 16}, weights, weight};
+    for (const ImageHdu* hdu : {&primary, &first, &second})
+        checkHdu(*hdu);
+    FitsHandle file = FitsHandle::create(path);
+    writeHdu(file, primary);
+    writeHdu(file, first);
+    appendCatalogueTable(file);
+    writeHdu(file, second);
+    file.close();
+}
+
+void writeTableOnly(const std::string& path)
+{
+    FitsHandle file = FitsHandle::create(path);
+    writeHdu(file, ImageHdu{BYTE_IMG, {}, {}});
+    appendCatalogueTable(file);
+    file.close();
+}
+
+void writeUnsupportedAxes(const std::string& path)
+{
+    writeImages(path, {
+        ImageHdu{SHORT_IMG, {100}, rampValues(100, 1)},
+        ImageHdu{SHORT_IMG, {2, 2, 2, 2, 2}, rampValues(32, 1)},
+    });
+}
+
+void writeAllNan(const std::string& path)
+{
+    writeImage(path, FLOAT_IMG, {smallWidth, smallHeight},
+               std::vector<double>(smallWidth * smallHeight, std::numeric_limits<double>::quiet_NaN()));
+}
+
+void writeConstant(const std::string& path)
+{
+    writeImage(path, SHORT_IMG, {smallWidth, smallHeight}, std::vector<double>(smallWidth * smallHeight, 1234.0));
+}
+
+void writeTileCompressed(const std::string& path)
+{
+    writeTiled(path, Compression::Rice);
+}
+
+void writeGzipped(const std::string& path)
+{
+    writeRamp16(path, 0.0);
+}
+
+void writeZeroLengthAxis(const std::string& path)
+{
+    writeImage(path, SHORT_IMG, {10, 0}, {});
+}
+
+void writeWide(const std::string& path)
+{
+    std::vector<double> values = rampValues(40000, 2);
+    for (double& value : values)
+        value = std::fmod(value, 256.0);
+    writeImage(path, BYTE_IMG, {40000, 2}, values);
+}
+
+void writeTruncatedData(const std::string& path)
+{
+    writeRamp16(path, 0.0);
+    Bytes bytes = readFileBytes(path);
+    bytes.resize(2880 + 3000);
+    writeFileBytes(path, bytes);
+}
+
+void writeTruncatedHeader(const std::string& path)
+{
+    writeRamp16(path, 0.0);
+    Bytes bytes = readFileBytes(path);
+    bytes.resize(1000);
+    writeFileBytes(path, bytes);
+}
+
+void writeGarbage(const std::string& path)
+{
+    SampleRandom random(damageSeed);
+    Bytes bytes(5760);
+    for (unsigned char& byte : bytes)
+        byte = static_cast<unsigned char>(random.next() >> 56);
+    writeFileBytes(path, bytes);
+}
+
+void writeEmpty(const std::string& path)
+{
+    writeFileBytes(path, {});
+}
+
+void writeText(const std::string& path)
+{
+    const char* text =
+        "Observing log, night of 14 March\n"
+        "21:35  star field, V, 120 s, seeing 2.5 arcsec\n"
+        "21:40  flat fields postponed: clouds\n";
+    writeFileBytes(path, Bytes(text, text + std::strlen(text)));
+}
+
+void writeLyingHeader(const std::string& path)
+{
+    writeRamp16(path, 0.0);
+    Bytes bytes = readFileBytes(path);
+    replaceIntegerCard(bytes, "NAXIS1", 30000);
+    replaceIntegerCard(bytes, "NAXIS2", 30000);
+    writeFileBytes(path, bytes);
+}
+
+void writeDamagedCompressed(const std::string& path)
+{
+    // Gzip tiles carry a CRC, so damage to them cannot decompress unnoticed.
+    writeTiled(path, Compression::Gzip);
+    const ByteRange tile = firstTileBytes(path);
+    Bytes bytes = readFileBytes(path);
+    SampleRandom random(damageSeed);
+    for (long long i = tile.length / 4; i < tile.length * 3 / 4; ++i)
+        bytes.at(static_cast<size_t>(tile.start + i)) = static_cast<unsigned char>(random.next() >> 56);
+    writeFileBytes(path, bytes);
+}
+
+void writeLargeFloatStarField(const std::string& path)
+{
+    writeStarField(path, 4096, 4096, StarFieldFormat::Float32);
+}
+
+void writeLargeInt16StarField(const std::string& path)
+{
+    writeStarField(path, 4096, 4096, StarFieldFormat::Signed16);
+}
+
+const std::vector<SampleKind>& sampleKinds()
+{
+    static const std::vector<SampleKind> kinds = {
+        {"starfield.fits", "512 x 384 unsigned 16-bit star field (the default sample)", writeDefaultStarField, false},
+        {"float-nan.fits", "64 x 48 float ramp with a NaN column and NaN pixels", writeFloatWithNans, false},
+        {"float-inf.fits", "64 x 48 float ramp with NaN, +Inf and -Inf pixels", writeFloatWithInfinities, false},
+        {"int16-blank.fits", "64 x 48 16-bit ramp with BLANK pixels", writeInt16WithBlank, false},
+        {"scaled.fits", "64 x 48 16-bit ramp, BSCALE 0.5, BZERO 100", writeScaled, false},
+        {"uint16.fits", "64 x 48 unsigned 16-bit ramp (BZERO 32768 only)", writeUnsigned16, false},
+        {"unscaled.fits", "64 x 48 16-bit ramp, BSCALE 1, BZERO 0", writeUnscaled, false},
+        {"bscale-novalue.fits", "64 x 48 16-bit ramp, BSCALE without a value, BZERO 1000", writeBscaleWithoutValue, false},
+        {"uint8.fits", "16 x 16 8-bit ramp 0..255", writeUint8, false},
+        {"int32.fits", "16 x 16 32-bit ramp over the full range", writeInt32, false},
+        {"float64.fits", "16 x 16 64-bit float ramp", writeFloat64, false},
+        {"cube.fits", "32 x 24 x 5 16-bit cube, plane p offset by 1000 p", writeCube, false},
+        {"naxis4-single.fits", "16 x 12 x 3 x 1 16-bit image", [](const std::string& path) { writeFourAxes(path, 1); }, false},
+        {"naxis4-double.fits", "16 x 12 x 3 x 2 16-bit image (fourth axis not 1)", [](const std::string& path) { writeFourAxes(path, 2); }, false},
+        {"multi-extension.fits", "empty primary, 16-bit image, binary table, float image", writeMultiExtension, false},
+        {"table-only.fits", "empty primary and a binary table", writeTableOnly, false},
+        {"unsupported-axes.fits", "NAXIS 1 primary and NAXIS 5 extension", writeUnsupportedAxes, false},
+        {"all-nan.fits", "16 x 12 float image, every pixel NaN", writeAllNan, false},
+        {"constant.fits", "16 x 12 16-bit image, every pixel 1234", writeConstant, false},
+        {"tile-compressed.fits", "128 x 96 16-bit ramp, Rice tile-compressed", writeTileCompressed, false},
+        {"gzipped.fits.gz", "64 x 48 16-bit ramp in a gzip-compressed file", writeGzipped, false},
+        {"zero-axis.fits", "16-bit image with NAXIS2 = 0", writeZeroLengthAxis, false},
+        {"wide.fits", "40000 x 2 8-bit image", writeWide, false},
+        {"truncated-data.fits", "16-bit image cut in the middle of its data", writeTruncatedData, true},
+        {"truncated-header.fits", "16-bit image cut inside its header", writeTruncatedHeader, true},
+        {"garbage.fits", "5760 random bytes", writeGarbage, true},
+        {"empty.fits", "an empty file", writeEmpty, true},
+        {"text.fits", "a text file", writeText, true},
+        {"lying-header.fits", "header claims 30000 x 30000 pixels, file holds 64 x 48", writeLyingHeader, true},
+        {"damaged-compressed.fits", "gzip tile-compressed image with damaged compressed bytes", writeDamagedCompressed, true},
+    };
+    return kinds;
+}
+
+const std::vector<SampleKind>& largeSampleKinds()
+{
+    static const std::vector<SampleKind> kinds = {
+        {"starfield-large-float.fits", "4096 x 4096 float star field with NaN bad pixels", writeLargeFloatStarField, false},
+        {"starfield-large-int16.fits", "4096 x 4096 signed 16-bit star field", writeLargeInt16StarField, false},
+    };
+    return kinds;
+}
+
+}  // namespace samples
