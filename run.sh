@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the reference (i386) tree and runs the
-# main job: the stand-in host asks the module for its about box and then
-# imports FILE.
+# main job: the stand-in host imports FILE (or the embedded star-field
+# sample) through the module, without the dialog, into a PNG.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh" i386 >/dev/null
-host="$root/build/i386/bin/tessary-host"
+build="$root/build/i386"
 
-if [ $# -lt 1 ]; then
-  echo "usage: ./run.sh FILE.fits" >&2
-  exit 2
-fi
-"$host" about || true
-"$host" import "$1"
+input=${1:-$build/samples/starfield.fits}
+mkdir -p "$build/out"
+name=$(basename "$input")
+output="$build/out/${name%%.*}.png"
+
+"$build/bin/tessary-host" import "$input" -o "$output"

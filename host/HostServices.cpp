@@ -167,6 +167,9 @@ BrokerError HostServices::allocateBlock(uint32_t size, void** address)
     if (block == nullptr)
         return 0x214D454D;  // '!MEM'
     liveBlocks[block] = size;
+    liveBlockBytes_ += size;
+    if (liveBlockBytes_ > peakBlockBytes_)
+        peakBlockBytes_ = liveBlockBytes_;
     *address = block;
     return 0;
 }
@@ -178,6 +181,7 @@ BrokerError HostServices::freeBlock(void* address)
         protocolErrors.push_back("free of a block the host did not give");
         return 0x5041524D;  // 'PARM'
     }
+    liveBlockBytes_ -= live->second;
     liveBlocks.erase(live);
     std::free(address);
     return 0;

@@ -57,6 +57,8 @@ public:
     std::vector<SuiteEvent> suiteEvents;
     std::vector<uint32_t> blockRequests;  // lengths, in order of request
     std::map<const void*, uint32_t> liveBlocks;
+    // Most bytes in live blocks at any one time.
+    uint64_t peakBlockBytes() const { return peakBlockBytes_; }
     std::vector<std::string> protocolErrors;  // what a real host would reject
 
     // Suites acquired and not yet released, by name.
@@ -83,4 +85,6 @@ private:
     std::vector<std::unique_ptr<HostHandleRecord>> handles_;
     std::vector<std::unique_ptr<HostZStringRecord>> strings_;
     int blockRequestCount_ = 0;
+    uint64_t liveBlockBytes_ = 0;
+    uint64_t peakBlockBytes_ = 0;
 };

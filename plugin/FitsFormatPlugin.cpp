@@ -1,6 +1,10 @@
 #include "FitsFormatPlugin.h"
 
+#include <string>
+
 #include "HostProtocol.h"
+#include "ImportDialog.h"
+#include "SuiteRef.h"
 
 namespace {
 
@@ -13,6 +17,55 @@ bool FitsFormatPlugin::showAbout(AboutParams*)
 {
     // The about selector always ends as cancelled, which also finishes the object.
     throw setResult(resultCancelled);
+}
+
+void FitsFormatPlugin::refuseFile(const char* alert)
+{
+    if (!interactive())
+        throw setResult(resultFileUnreadable);
+    basicSuite->errorAlert(alert);
+    throw setResult(resultCancelled);
+}
+
+void FitsFormatPlugin::prepareRead()
+{
+    readHostVersion(hostVersion);
+
+    // The host's file specification holds the path behind one length byte.
+    const FileSpec* spec = params()->fileSpec;
+    std::string path;
+    if (spec != nullptr)
+        path.assign(spec->path, spec->pathLength);
+
+    if (image.open(path.c_str(), this)) {
+        params()->openResult = 0;
+        return;
+    }
+    refuseFile(image.lastStatus() != 0 ? "The selected file is not a valid FITS file."
+                                       : "The selected file doesn't contain any supported images.");
+}
+
+void FitsFormatPlugin::startRead()
+{
+    if (image.loadPlane(0, 1) != 0)
+        refuseFile("This file contains invalid data and cannot be opened.");
+    if (interactive())
+        runImportDialog(*this);
+
+    FormatParams* block = params();
+    int32_t width = 0;
+    int32_t height = 0;
+    image.dimensions(width, height);
+    block->imageMode = image.outputDepth == 8 ? imageModeGray8 : imageModeGray16;
+    block->imageRows = static_cast<int16_t>(height);
+    block->imageColumns = static_cast<int16_t>(width);
+    block->depth = static_cast<int16_t>(image.outputDepth);
+    block->planes = static_cast<int16_t>(image.outputPlaneCount());
+}
+
+void FitsFormatPlugin::continueRead()
+{
+    image.transferToHost(nullValueMode);
 }
 
 BufferProcs* FitsFormatPlugin::usableBufferProcs() const

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "FitsImage.h"
 #include "FormatPlugin.h"
 #include "HostVersionInfo.h"
 
@@ -13,16 +14,25 @@ public:
     ~FitsFormatPlugin() override = default;
 
     bool showAbout(AboutParams* params) override;
+    void prepareRead() override;
+    void startRead() override;
+    void continueRead() override;
 
     // A locked temporary buffer of the host, or null when the host cannot
     // give one; bufferId receives its id (0 on failure).
     void* allocateLockedBuffer(int32_t size, int32_t& bufferId);
     void freeBuffer(int32_t bufferId);
 
+    // Opens the file, holds the loaded plane and delivers the stretched image.
+    FitsImage image;
     // 0: undefined pixels delivered black; -1: delivered transparent.
     int32_t nullValueMode = -1;
     HostVersionInfo hostVersion;
 
 private:
     BufferProcs* usableBufferProcs() const;
+    bool interactive() const { return params()->noInteraction == 0; }
+    // Ends the import over a file the user cannot have: with the user, an
+    // alert and "cancelled"; without, "file cannot be read".
+    [[noreturn]] void refuseFile(const char* alert);
 };

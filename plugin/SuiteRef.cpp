@@ -35,4 +35,5 @@ void releaseHostSuites()
 {
     handleSuite.release();
     zstringSuite.release();
+    basicSuite.release();
 }

@@ -42,7 +42,7 @@ extern Suite<ProgressSuite1> progressSuite;
 extern Suite<ZStringSuite1> zstringSuite;
 extern Suite<LumoBasicSuite8> basicSuite;
 
-// Hands back the suites that live as long as a plug-in object: the handle
-// and string suites. The progress suite goes with the image's file, the
-// dialog suites with the dialog.
+// Hands back the suites that live as long as a plug-in object: the handle,
+// string and alert suites. The progress suite goes with the image's file,
+// the dialog suites with the dialog.
 void releaseHostSuites();

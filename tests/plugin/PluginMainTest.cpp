@@ -3,13 +3,49 @@
 // a host result code.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "HostProtocol.h"
 #include "PersistentOptions.h"
 #include "PluginHost.h"
+#include "SampleFiles.h"
+
+// Several tests unload the module in the middle of an import, as a host may
+// that drops a module; the file the import had open stays behind then.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:ffopen\n";
+}
 
 namespace {
+
+// A host set up to import a small valid file, so that every selector can
+// run its handler.
+class ReadyHost : public PluginHost {
+public:
+    ReadyHost() : PluginHost(FITS_MODULE_PATH) { prepareImport(fixture()); }
+
+private:
+    struct Fixture {
+        Fixture()
+            : path((std::filesystem::temp_directory_path() / ("fits-frame-" + std::to_string(getpid()) + ".fits"))
+                       .string())
+        {
+            samples::writeUint8(path);
+        }
+        ~Fixture() { std::filesystem::remove(path); }
+        std::string path;
+    };
+    static const std::string& fixture()
+    {
+        static const Fixture file;
+        return file.path;
+    }
+};
 
 PersistentOptions optionsIn(const PluginHost& host)
 {
@@ -21,7 +57,7 @@ PersistentOptions optionsIn(const PluginHost& host)
     return options;
 }
 
-// The plug-in object is the only block the frame keeps between calls.
+// Everything the module keeps between calls belongs to the plug-in object.
 bool objectAlive(const PluginHost& host)
 {
     return !host.services.liveBlocks.empty();
@@ -29,7 +65,7 @@ bool objectAlive(const PluginHost& host)
 
 TEST(PluginMain, FirstCallMakesTheOptionsRecordAndLaterCallsReuseIt)
 {
-    PluginHost host(FITS_MODULE_PATH);
+    ReadyHost host;
     EXPECT_EQ(host.call(18), resultSuccess);
 
     ASSERT_EQ(host.services.handles().size(), 1u);
@@ -52,7 +88,7 @@ TEST(PluginMain, FirstCallMakesTheOptionsRecordAndLaterCallsReuseIt)
 
 TEST(PluginMain, StaleObjectLeftByAnEarlierLoadIsRefused)
 {
-    PluginHost host(FITS_MODULE_PATH);
+    ReadyHost host;
     ASSERT_EQ(host.call(selectorReadPrepare), resultSuccess);
     ASSERT_NE(optionsIn(host).plugin, nullptr);
 
@@ -83,7 +119,7 @@ TEST(PluginMain, SelectorsRunTheirHandlerAndFinishTheObjectWhenTheirGroupEnds)
     };
     for (const SelectorCase& c : cases) {
         SCOPED_TRACE(c.selector);
-        PluginHost host(FITS_MODULE_PATH);
+        ReadyHost host;
         ASSERT_EQ(host.call(selectorReadPrepare), resultSuccess);
         ASSERT_TRUE(objectAlive(host));
         EXPECT_EQ(host.call(c.selector), c.result);
@@ -94,12 +130,12 @@ TEST(PluginMain, SelectorsRunTheirHandlerAndFinishTheObjectWhenTheirGroupEnds)
 
 TEST(PluginMain, AboutEndsCancelledAndTheNextCallMakesANewObject)
 {
-    PluginHost host(FITS_MODULE_PATH);
+    ReadyHost host;
     EXPECT_EQ(host.about(), resultCancelled);
     EXPECT_FALSE(objectAlive(host));
     size_t requestsBefore = host.services.blockRequests.size();
     EXPECT_EQ(host.call(selectorReadPrepare), resultSuccess);
-    EXPECT_EQ(host.services.blockRequests.size(), requestsBefore + 1);
+    EXPECT_GT(host.services.blockRequests.size(), requestsBefore);
     EXPECT_TRUE(objectAlive(host));
 }
 
@@ -125,7 +161,7 @@ TEST(PluginMain, BrokerErrorsBecomeHostResults)
     };
     for (const BrokerCase& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.code);
-        PluginHost host(FITS_MODULE_PATH);
+        ReadyHost host;
         host.services.faults.suiteErrors[handleSuiteName] = c.code;
         EXPECT_EQ(host.call(selectorReadPrepare), c.result);
         EXPECT_EQ(host.dataWord, 0);
@@ -136,14 +172,14 @@ TEST(PluginMain, BrokerErrorsBecomeHostResults)
 TEST(PluginMain, CallsWithoutBrokerOrMemoryFailWithTheirCodes)
 {
     {
-        PluginHost host(FITS_MODULE_PATH);
+        ReadyHost host;
         host.withBroker = false;
         EXPECT_EQ(host.call(selectorReadPrepare), resultGeneralFailure);
         EXPECT_EQ(host.dataWord, 0);
     }
     for (BrokerError refusal : {BrokerError{0x214D454D}, BrokerError{0}}) {
         SCOPED_TRACE(refusal);
-        PluginHost host(FITS_MODULE_PATH);
+        ReadyHost host;
         host.services.faults.refuseBlocksFrom = 1;
         host.services.faults.refusalAnswer = refusal;
         EXPECT_EQ(host.call(selectorReadPrepare), resultNoMemory);
@@ -157,21 +193,22 @@ TEST(PluginMain, CallsWithoutBrokerOrMemoryFailWithTheirCodes)
 
 TEST(PluginMain, ObjectsLiveInGuardedHostBlocks)
 {
-    PluginHost host(FITS_MODULE_PATH);
+    ReadyHost host;
     ASSERT_EQ(host.call(selectorReadPrepare), resultSuccess);
-    ASSERT_EQ(host.services.liveBlocks.size(), 1u);
-    auto [address, length] = *host.services.liveBlocks.begin();
-    const auto* bytes = static_cast<const uint8_t*>(address);
-    ASSERT_GE(length, 8u);
-    for (uint32_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(bytes[i], 0x41);
-        EXPECT_EQ(bytes[length - 4 + i], 0x41);
+    const auto* plugin = reinterpret_cast<const uint8_t*>(optionsIn(host).plugin);
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(plugin) % alignof(void*), 0u);
+    bool objectInABlock = false;
+    for (auto [address, length] : host.services.liveBlocks) {
+        const auto* bytes = static_cast<const uint8_t*>(address);
+        ASSERT_GE(length, 8u);
+        for (uint32_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(bytes[i], 0x41);
+            EXPECT_EQ(bytes[length - 4 + i], 0x41);
+        }
+        objectInABlock = objectInABlock || (plugin > bytes && plugin < bytes + length);
     }
-    // The object itself sits aligned for its pointers.
-    const auto* record = reinterpret_cast<const HostHandleRecord*>(host.dataWord);
-    PersistentOptions options{};
-    std::memcpy(&options, record->bytes.data(), sizeof options);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(options.plugin) % alignof(void*), 0u);
+    EXPECT_TRUE(objectInABlock);
     ASSERT_EQ(host.call(selectorReadFinish), resultSuccess);
     EXPECT_TRUE(host.services.liveBlocks.empty());
     EXPECT_TRUE(host.services.protocolErrors.empty());

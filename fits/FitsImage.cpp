@@ -1,0 +1,118 @@
+#include "FitsImage.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "FitsFormatPlugin.h"
+#include "SampleFormat.h"
+#include "SuiteRef.h"
+
+namespace {
+
+// The host's picture sizes are signed 16-bit fields.
+constexpr int64_t largestHostSide = INT16_MAX;
+constexpr int minimumAxes = 2;
+constexpr int maximumAxes = 4;
+constexpr int32_t doubleBitpix = -64;
+
+// Whether an image of these axes can be shown: every axis that makes up a
+// plane or counts the planes is non-empty, the plane fits the host, and a
+// fourth axis, when there is one, holds a single cube.
+bool isShowable(int naxis, const int64_t (&axes)[4])
+{
+    const int64_t width = axes[0];
+    const int64_t height = axes[1];
+    const int64_t planes = naxis >= 3 ? axes[2] : 1;
+    if (width < 1 || height < 1 || planes < 1)
+        return false;
+    if (width > largestHostSide || height > largestHostSide || planes > INT32_MAX)
+        return false;
+    return naxis < 4 || axes[3] == 1;
+}
+
+// A header that scales its samples is read as doubles, so that CFITSIO's
+// BSCALE/BZERO scaling lands in the plane. A keyword card without a value
+// leaves the image unscaled.
+int32_t effectiveBitpix(FitsFile& file, int32_t bitpix)
+{
+    double bscale = 1.0;
+    double bzero = 0.0;
+    if (file.readDoubleKey("BSCALE", bscale) == FitsFile::KeyValue::noValue)
+        return bitpix;
+    if (file.readDoubleKey("BZERO", bzero) == FitsFile::KeyValue::noValue)
+        return bitpix;
+    // Written so that a NaN counts as a scaling.
+    if (!(bscale == 1.0) || !(bzero == 0.0))
+        return doubleBitpix;
+    return bitpix;
+}
+
+}  // namespace
+
+bool FitsImage::open(const char* path, FitsFormatPlugin* owner)
+{
+    if (fitsFile_.isOpen())
+        close();
+    if (path == nullptr || owner == nullptr)
+        return false;
+    owner_ = owner;
+
+    int hduCount = 0;
+    if (fitsFile_.open(path, status_) != 0 || fitsFile_.hduCount(hduCount, status_) != 0 || hduCount <= 0)
+        return false;
+
+    catalogue_.reserve(static_cast<size_t>(hduCount));
+    for (int hdu = 1; hdu <= hduCount; ++hdu) {
+        bool isImage = false;
+        checkFitsStatus(fitsFile_.moveTo(hdu, isImage, status_));
+        if (!isImage)
+            continue;
+        // A failed count leaves the shared status set, so the next move raises it.
+        int naxis = 0;
+        if (fitsFile_.axisCount(naxis, status_) != 0 || naxis < minimumAxes || naxis > maximumAxes)
+            continue;
+        int bitpix = 0;
+        int64_t axes[4] = {};
+        checkFitsStatus(fitsFile_.imageParams(bitpix, naxis, axes, status_));
+        if (!isShowable(naxis, axes))
+            continue;
+        bitpix = effectiveBitpix(fitsFile_, bitpix);
+        if (findSampleFormat(bitpix) == nullptr)
+            continue;
+        catalogue_.emplace_back(static_cast<int32_t>(axes[0]), static_cast<int32_t>(axes[1]),
+                                static_cast<int32_t>(naxis >= 3 ? axes[2] : 1), hdu, bitpix);
+    }
+    return !catalogue_.empty();
+}
+
+void FitsImage::close()
+{
+    progressSuite.release();
+    catalogue_.clear();
+    pixelBlock_.release();
+    pixels_ = nullptr;
+    nullFlags_ = nullptr;
+    current_ = LoadedImage();
+    fitsFile_.close();
+    owner_ = nullptr;
+    outputDepth = 0;
+    status_ = 0;
+    stretchA = 0.0;
+}
+
+bool FitsImage::getImageEntry(int32_t index, ImageEntry& entry) const
+{
+    if (index < 0 || index >= imageCount())
+        return false;
+    entry.assign(catalogue_[static_cast<size_t>(index)]);
+    return true;
+}
+
+void FitsImage::showProgressCaption(const char* text)
+{
+    if (!progressSuite.isAvailable() || !zstringSuite.isAvailable())
+        return;
+    ZString caption = nullptr;
+    if (zstringSuite->makeFromText(text, static_cast<uint32_t>(std::strlen(text)), &caption) == 0)
+        progressSuite->setTaskText(caption);
+}

@@ -1,0 +1,49 @@
+// The histogram and statistics of a plane, in stretched units, and the
+// choices a histogram pass is made with. The dialog owns the records; the
+// image fills them.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "StretchFunction.h"
+
+struct Histogram {
+    std::vector<double> bins;  // counts after a pass, display heights after the display pass; empty until the first pass
+    double low = 0.0;
+    double high = 0.0;
+    int32_t binCount = 0;  // bins in use
+    double blackLevel = 0.0;
+    double whiteLevel = 0.0;
+    StretchFunction levelsFunction = StretchFunction::Linear;  // the units the two levels are in
+    double mean = 0.0;
+    double stdDev = 0.0;
+    int32_t peakBin = 0;
+    double yScale = 1.0;
+    bool displayReady = false;
+    bool rawCounts = false;
+    int32_t decades = 0;
+    std::vector<int32_t> ticks;
+    int32_t tickCount = 0;
+};
+
+// Flags of one histogram pass, in the byte order the dialog hands them over.
+struct HistogramRequest {
+    bool stretched = false;    // bin the stretched values rather than the samples
+    bool setLevels = false;    // compute the standard deviation and derive levels
+    bool firstLevels = false;  // levels at mean -/+ standard deviation, whatever they were
+    bool previewOn = false;    // read only by the dialog's progress strip
+};
+
+struct HistogramOptions {
+    bool useDataRange = false;  // span the plane's data range instead of its type's range
+    bool logScale = false;      // the display's y axis
+};
+
+// ceil(x) when ceil(x) - x <= 0.5, else ceil(x) - 1: 2.5 gives 3, -2.5 gives -2.
+inline double roundHalfUp(double x)
+{
+    double up = std::ceil(x);
+    return up - x <= 0.5 ? up : up - 1.0;
+}

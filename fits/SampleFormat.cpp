@@ -1,0 +1,47 @@
+#include "SampleFormat.h"
+
+#include <fitsio.h>
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+template <typename Sample>
+void convertSamples(const void* plane, int64_t start, int32_t count, double* values)
+{
+    const Sample* samples = static_cast<const Sample*>(plane) + start;
+    for (int32_t i = 0; i < count; ++i)
+        values[i] = static_cast<double>(samples[i]);
+}
+
+template <typename Sample>
+constexpr SampleFormat formatOf(int32_t bitpix, int fitsDatatype)
+{
+    return {bitpix, static_cast<int32_t>(sizeof(Sample)), static_cast<double>(std::numeric_limits<Sample>::lowest()),
+            static_cast<double>(std::numeric_limits<Sample>::max()), fitsDatatype, &convertSamples<Sample>};
+}
+
+static_assert(sizeof(int) == sizeof(int32_t));
+// CFITSIO's TLONG means the C long; where that is 64 bits wide, TINT is the
+// code that delivers 32-bit integers.
+constexpr int int32Datatype = sizeof(long) == sizeof(int32_t) ? TLONG : TINT;
+
+// BITPIX 8 is unsigned in the FITS standard; the others are signed or IEEE.
+constexpr SampleFormat sampleFormats[] = {
+    formatOf<uint8_t>(BYTE_IMG, TBYTE),
+    formatOf<int16_t>(SHORT_IMG, TSHORT),
+    formatOf<int32_t>(LONG_IMG, int32Datatype),
+    formatOf<float>(FLOAT_IMG, TFLOAT),
+    formatOf<double>(DOUBLE_IMG, TDOUBLE),
+};
+
+}  // namespace
+
+const SampleFormat* findSampleFormat(int32_t bitpix)
+{
+    for (const SampleFormat& format : sampleFormats)
+        if (format.bitpix == bitpix)
+            return &format;
+    return nullptr;
+}

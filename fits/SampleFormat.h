@@ -1,0 +1,21 @@
+// The sample types a FITS plane can be held in, one row per supported
+// BITPIX: how wide a sample is, the range of its type, how CFITSIO is asked
+// for it, and how a run of samples becomes doubles.
+#pragma once
+
+#include <cstdint>
+
+// Converts count samples, starting count positions into the plane, to doubles.
+using ConvertSamplesProc = void (*)(const void* plane, int64_t start, int32_t count, double* values);
+
+struct SampleFormat {
+    int32_t bitpix;
+    int32_t bytes;
+    double lowest;
+    double highest;
+    int fitsDatatype;  // the CFITSIO datatype code that reads this type
+    ConvertSamplesProc convert;
+};
+
+// The format of a BITPIX, or null when the module does not read that type.
+const SampleFormat* findSampleFormat(int32_t bitpix);

@@ -1,0 +1,130 @@
+// Delivery of the stretched plane into the host, one row at a time, then
+// the transparency plane that hides undefined pixels.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "FitsFormatPlugin.h"
+#include "FitsImage.h"
+#include "HostParams.h"
+
+namespace {
+
+// The host presets its transparency field to this when it takes a transparency plane.
+constexpr int32_t hostAcceptsTransparency = -1;
+constexpr int32_t nullsTransparent = -1;
+constexpr int32_t transparencyPlaneFollows = 1;
+// Hosts of major version 7 take 255 as opaque at either depth.
+constexpr uint8_t hostWith8BitTransparency = 7;
+
+// Clamps to the sample's range and truncates toward zero. What is not
+// finite (NaN, or the outputs of equal levels) is undefined and becomes 0,
+// never reaching the conversion.
+template <typename Sample>
+Sample toOutputSample(double value)
+{
+    constexpr double largest = std::numeric_limits<Sample>::max();
+    if (!std::isfinite(value) || value <= 0.0)
+        return 0;
+    if (value >= largest)
+        return std::numeric_limits<Sample>::max();
+    return static_cast<Sample>(value);
+}
+
+// Points the host at the output row for the transfer and takes the address
+// back however the transfer ends, so the host never keeps a freed row.
+class DeliveryBuffer {
+public:
+    DeliveryBuffer(FormatParams& params, void* row) : params_(params) { params_.data = row; }
+    ~DeliveryBuffer() { params_.data = nullptr; }
+    DeliveryBuffer(const DeliveryBuffer&) = delete;
+    DeliveryBuffer& operator=(const DeliveryBuffer&) = delete;
+
+private:
+    FormatParams& params_;
+};
+
+}  // namespace
+
+int32_t FitsImage::outputPlaneCount() const
+{
+    return current_.hasNulls && owner_->params()->transparencyIndex == hostAcceptsTransparency ? 2 : 1;
+}
+
+void FitsImage::transferToHost(int32_t nullValueMode)
+{
+    showProgressCaption("Transfering image from memory into Tessary...");
+    const StretchOperation stretch = selectStretch(true, 0.0);
+    if (pixels_ == nullptr)
+        return;
+    const bool withTransparency = nullValueMode == nullsTransparent && outputPlaneCount() == 2;
+    if (outputDepth == 8)
+        transferPlanes<uint8_t>(stretch, withTransparency);
+    else
+        transferPlanes<uint16_t>(stretch, withTransparency);
+}
+
+template <typename Sample>
+void FitsImage::transferPlanes(StretchOperation stretch, bool withTransparency)
+{
+    constexpr int16_t bits = 8 * sizeof(Sample);
+    const int32_t width = current_.width;
+    const int32_t height = current_.height;
+    const int16_t planes = withTransparency ? 2 : 1;
+    const Sample opaque =
+        bits == 8 || owner_->hostVersion.major == hostWith8BitTransparency ? 255 : std::numeric_limits<Sample>::max();
+
+    std::vector<Sample> output(static_cast<size_t>(width));
+    FormatParams& params = *owner_->params();
+    params.imageMode = bits == 8 ? imageModeGray8 : imageModeGray16;
+    params.imageRows = static_cast<int16_t>(height);
+    params.imageColumns = static_cast<int16_t>(width);
+    params.depth = bits;
+    params.planes = planes;
+    params.colBytes = sizeof(Sample);
+    params.rowBytes = static_cast<int32_t>(sizeof(Sample)) * width;
+    params.planeBytes = 0;
+    DeliveryBuffer delivery(params, output.data());
+    if (bits == 16)
+        params.maxValue = std::numeric_limits<uint16_t>::max();
+
+    const int32_t progressTotal = planes * height;
+    int32_t progressDone = 1;
+    // The host's picture runs top-down, so FITS row r is picture row
+    // height - r - 1 and the host receives its last row first. A refusal of
+    // the host stops before the next row.
+    auto deliverRow = [&](int32_t row) {
+        if (owner_->result() != 0)
+            return false;
+        params.rectTop = static_cast<int16_t>(height - row - 1);
+        params.rectBottom = static_cast<int16_t>(height - row);
+        owner_->setResult(params.advanceState());
+        params.progressProc(progressDone++, progressTotal);
+        return true;
+    };
+
+    params.loPlane = 0;
+    params.hiPlane = 0;
+    params.rectLeft = 0;
+    params.rectRight = static_cast<int16_t>(width);
+    forEachRow(stretch, true, [&](int32_t row, const double* values, int64_t start) {
+        const int8_t* flags = nullFlags_ + start;
+        for (int32_t x = 0; x < width; ++x)
+            output[static_cast<size_t>(x)] = flags[x] != 0 ? 0 : toOutputSample<Sample>(values[x]);
+        return deliverRow(row);
+    });
+
+    if (!withTransparency)
+        return;
+    params.transparencyIndex = transparencyPlaneFollows;
+    params.loPlane = 1;
+    params.hiPlane = 1;
+    for (int32_t row = 0; row < height; ++row) {
+        const int8_t* flags = nullFlags_ + static_cast<int64_t>(row) * width;
+        for (int32_t x = 0; x < width; ++x)
+            output[static_cast<size_t>(x)] = flags[x] != 0 ? 0 : opaque;
+        if (!deliverRow(row))
+            return;
+    }
+}

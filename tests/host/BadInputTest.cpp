@@ -1,0 +1,104 @@
+// Every broken or unsupported file the generator makes, run through the
+// host with and without the user: the alert and result the editor expects,
+// and nothing left behind.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "HostProtocol.h"
+#include "PluginHost.h"
+#include "SampleFiles.h"
+
+namespace fs = std::filesystem;
+
+// CFITSIO keeps a buffer when a damaged tile fails to decompress.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:imcomp_decompress_tile\n";
+}
+
+namespace {
+
+const char notFits[] = "The selected file is not a valid FITS file.";
+const char noImage[] = "The selected file doesn't contain any supported images.";
+const char badData[] = "This file contains invalid data and cannot be opened.";
+
+struct BadInput {
+    const char* file;  // a sample kind, or a name that does not exist
+    const char* alert;
+};
+
+class BadInputTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir_ = fs::temp_directory_path() / ("fits-bad-input-" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+        for (const samples::SampleKind& kind : samples::sampleKinds())
+            kind.write((dir_ / kind.fileName).string());
+        fs::create_directories(dir_ / "directory.fits");
+    }
+    static void TearDownTestSuite() { fs::remove_all(dir_); }
+
+    static fs::path dir_;
+};
+
+fs::path BadInputTest::dir_;
+
+TEST_F(BadInputTest, EachFileGetsItsAlertAndLeavesNothingBehind)
+{
+    // The generator really wrote what the table names.
+    ASSERT_TRUE(fs::exists(dir_ / "garbage.fits"));
+
+    const BadInput cases[] = {
+        {"truncated-header.fits", notFits},  {"garbage.fits", notFits},
+        {"empty.fits", notFits},             {"text.fits", notFits},
+        {"does-not-exist.fits", notFits},    {"directory.fits", notFits},
+        {"table-only.fits", noImage},        {"unsupported-axes.fits", noImage},
+        {"naxis4-double.fits", noImage},     {"zero-axis.fits", noImage},
+        {"wide.fits", noImage},              {"truncated-data.fits", badData},
+        {"lying-header.fits", badData},      {"damaged-compressed.fits", badData},
+    };
+    for (const BadInput& c : cases) {
+        for (bool interactive : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.file << (interactive ? " with the user" : " without"));
+            PluginHost host(FITS_MODULE_PATH);
+            host.noInteraction = !interactive;
+            EXPECT_EQ(host.importFile((dir_ / c.file).string()),
+                      interactive ? resultCancelled : resultFileUnreadable);
+            if (interactive)
+                EXPECT_EQ(host.services.alerts, std::vector<std::string>{c.alert});
+            else
+                EXPECT_TRUE(host.services.alerts.empty());
+            EXPECT_TRUE(host.services.liveBlocks.empty());
+            EXPECT_EQ(host.buffers.liveCount(), 0u);
+            EXPECT_TRUE(host.services.protocolErrors.empty());
+            EXPECT_TRUE(host.buffers.protocolErrors.empty());
+            EXPECT_TRUE(host.receiver.protocolErrors.empty());
+        }
+    }
+}
+
+TEST_F(BadInputTest, EveryGoodSampleImports)
+{
+    for (const samples::SampleKind& kind : samples::sampleKinds()) {
+        if (kind.damaged)
+            continue;
+        const std::string name = kind.fileName;
+        if (name == "table-only.fits" || name == "unsupported-axes.fits" || name == "naxis4-double.fits" ||
+            name == "zero-axis.fits" || name == "wide.fits")
+            continue;
+        SCOPED_TRACE(name);
+        PluginHost host(FITS_MODULE_PATH);
+        EXPECT_EQ(host.importFile((dir_ / name).string()), resultSuccess);
+        EXPECT_TRUE(host.receiver.picture.complete());
+        EXPECT_TRUE(host.services.liveBlocks.empty());
+        EXPECT_EQ(host.buffers.liveCount(), 0u);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// The five stretch functions, where they are defined, and the level mapping.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+
+#include "FitsImage.h"
+
+namespace {
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+// Given for undefined results, so that "undefined" and "NaN" stay apart.
+constexpr double undefined = -777.0;
+
+double stretchOne(FitsImage& image, bool applyLevels, double sample)
+{
+    const FitsImage::StretchOperation stretch = image.selectStretch(applyLevels, undefined);
+    double value = sample;
+    (image.*stretch)(&value, 1);
+    return value;
+}
+
+void expectSameValue(double actual, double expected)
+{
+    if (std::isnan(expected))
+        EXPECT_TRUE(std::isnan(actual)) << actual;
+    else
+        EXPECT_DOUBLE_EQ(actual, expected);
+}
+
+struct FunctionCase {
+    StretchFunction function;
+    double a;
+    double sample;
+    double expected;
+};
+
+void PrintTo(const FunctionCase& c, std::ostream* out)
+{
+    *out << "function " << static_cast<int>(c.function) << ", a " << c.a << ", sample " << c.sample;
+}
+
+const FunctionCase functionCases[] = {
+    {StretchFunction::Linear, 0, 5, 5},
+    {StretchFunction::Linear, 100, 5, 5},  // a plays no part
+    {StretchFunction::Linear, 0, nan, nan},
+    {StretchFunction::Log, 0, 0, undefined},
+    {StretchFunction::Log, 0, 1, 0},
+    {StretchFunction::Log, 0, 1000, 3},
+    {StretchFunction::Log, 1, 99, 2},
+    {StretchFunction::Log, 0, -5, undefined},
+    {StretchFunction::Log, 0, nan, undefined},
+    {StretchFunction::Sqrt, 0, 0, 0},
+    {StretchFunction::Sqrt, 0, -0.5, undefined},
+    {StretchFunction::Sqrt, 2, 7, 3},
+    {StretchFunction::Sqrt, 0, nan, undefined},
+    {StretchFunction::SqrtLog, 0, 1, undefined},  // although sqrt(log10(1)) would be 0
+    {StretchFunction::SqrtLog, 0, 10, 1},
+    {StretchFunction::SqrtLog, 1, 9999, 2},
+    {StretchFunction::SqrtLog, 0, 0.5, undefined},
+    {StretchFunction::LogLog, 0, 10, 0},
+    {StretchFunction::LogLog, 0, 1, undefined},
+    {StretchFunction::LogLog, 0, 0.5, undefined},
+    {StretchFunction::LogLog, 0, 0, undefined},
+    {StretchFunction::LogLog, -10, 1e10 + 10, 1},
+};
+
+class FunctionTest : public ::testing::TestWithParam<FunctionCase> {};
+
+TEST_P(FunctionTest, WithoutLevelsGivesTheFunctionOfSamplePlusA)
+{
+    const FunctionCase& c = GetParam();
+    FitsImage image;
+    image.stretchFunction = c.function;
+    image.stretchA = c.a;
+
+    expectSameValue(stretchOne(image, false, c.sample), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Functions, FunctionTest, ::testing::ValuesIn(functionCases));
+
+struct LevelsCase {
+    StretchFunction function;
+    double black, white;
+    int32_t depth;
+    double sample;
+    double expected;
+};
+
+void PrintTo(const LevelsCase& c, std::ostream* out)
+{
+    *out << "function " << static_cast<int>(c.function) << ", levels " << c.black << " to " << c.white << ", depth "
+         << c.depth << ", sample " << c.sample;
+}
+
+const LevelsCase levelsCases[] = {
+    {StretchFunction::Linear, 10, 20, 8, 15, 127.5},
+    {StretchFunction::Linear, 10, 20, 8, 25, 382.5},  // clamped later, by the consumer
+    {StretchFunction::Linear, 10, 20, 16, 15, 32767.5},
+    {StretchFunction::Linear, 20, 10, 8, 10, 255},  // white below black inverts
+    {StretchFunction::Log, 0, 2, 8, 10, 127.5},     // levels are in log units
+    {StretchFunction::Log, 0, 2, 8, 0, undefined},  // undefined results are not scaled
+};
+
+class LevelsTest : public ::testing::TestWithParam<LevelsCase> {};
+
+TEST_P(LevelsTest, LevelsMapBlackToZeroAndWhiteToTheOutputMaximum)
+{
+    const LevelsCase& c = GetParam();
+    FitsImage image;
+    image.stretchFunction = c.function;
+    image.blackLevel = c.black;
+    image.whiteLevel = c.white;
+    image.outputDepth = c.depth;
+
+    expectSameValue(stretchOne(image, true, c.sample), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelsTest, ::testing::ValuesIn(levelsCases));
+
+TEST(StretchSelectionTest, UnknownFunctionFailsWithGeneralFailure)
+{
+    FitsImage image;
+    image.stretchFunction = static_cast<StretchFunction>(5);
+    try {
+        image.selectStretch(false, 0.0);
+        FAIL() << "selectStretch returned";
+    } catch (int code) {
+        EXPECT_EQ(code, -50);
+    }
+}
+
+}  // namespace
