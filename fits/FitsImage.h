@@ -57,6 +57,19 @@ public:
     void transferToHost(int32_t nullValueMode);
     int32_t outputPlaneCount() const;
 
+    // Preview rendering into a picture of 32-bit pixels (blue, green, red,
+    // 255), top row first, rowBytes apart.
+    struct PreviewPixels {
+        uint8_t* first;
+        int32_t width;
+        int32_t height;
+        int32_t rowBytes;
+    };
+    // Called after each picture row with the row and the row count; false stops the render.
+    using PreviewProgress = bool (*)(int32_t row, int32_t rows);
+    void renderPreview(const PreviewPixels& picture, bool markWhiteClip, bool markUndefined, bool markBlackClip,
+                       PreviewProgress progress);
+
     // Set by the first load of a plane and by the dialog.
     double blackLevel = 0.0;  // stretched value that maps to output 0
     double whiteLevel = 0.0;  // stretched value that maps to the output maximum

@@ -107,19 +107,28 @@ void FitsImage::computeRange(bool stretched)
 {
     double minimum = DBL_MAX;
     double maximum = -DBL_MAX;
-    forEachRow(selectStretch(false, 0.0), stretched, [&](int32_t, const double* values, int64_t start) {
-        const int8_t* flags = nullFlags_ + start;
-        for (int32_t x = 0; x < current_.width; ++x) {
-            if (flags[x] != 0)
-                continue;
-            // NaN loses both comparisons.
-            if (values[x] < minimum)
-                minimum = values[x];
-            if (values[x] > maximum)
-                maximum = values[x];
-        }
-        return true;
-    });
+    const StretchOperation stretch = selectStretch(false, 0.0);
+    if (!stretched) {
+        // The raw range needs no doubles: one pass over the samples as they are.
+        if (pixels_ != nullptr)
+            findSampleFormat(current_.bitpix)->widenRange(pixels_, nullFlags_, pixelCount(), minimum, maximum);
+    } else {
+        const int32_t width = current_.width;
+        forEachRow(stretch, true, [&](int32_t, const double* values, int64_t start) {
+            const int8_t* flags = nullFlags_ + start;
+            double low = minimum;
+            double high = maximum;
+            for (int32_t x = 0; x < width; ++x) {
+                // An undefined pixel, like a NaN, loses both comparisons.
+                const double value = flags[x] != 0 ? std::numeric_limits<double>::quiet_NaN() : values[x];
+                low = value < low ? value : low;
+                high = value > high ? value : high;
+            }
+            minimum = low;
+            maximum = high;
+            return true;
+        });
+    }
     current_.minimum = minimum;
     current_.maximum = maximum;
 }

@@ -16,10 +16,37 @@ void convertSamples(const void* plane, int64_t start, int32_t count, double* val
 }
 
 template <typename Sample>
+void widenRange(const void* plane, const int8_t* nullFlags, int64_t count, double& minimum, double& maximum)
+{
+    // Four running pairs keep the chains of comparisons independent of each
+    // other; without NaN, min and max do not depend on the order of the values.
+    constexpr int lanes = 4;
+    const Sample* samples = static_cast<const Sample*>(plane);
+    double low[lanes] = {minimum, minimum, minimum, minimum};
+    double high[lanes] = {maximum, maximum, maximum, maximum};
+    auto take = [&](int lane, int64_t i) {
+        const double value = nullFlags[i] != 0 ? std::numeric_limits<double>::quiet_NaN() : samples[i];
+        low[lane] = value < low[lane] ? value : low[lane];
+        high[lane] = value > high[lane] ? value : high[lane];
+    };
+    int64_t i = 0;
+    for (; i + lanes <= count; i += lanes)
+        for (int lane = 0; lane < lanes; ++lane)
+            take(lane, i + lane);
+    for (; i < count; ++i)
+        take(0, i);
+    for (int lane = 0; lane < lanes; ++lane) {
+        minimum = low[lane] < minimum ? low[lane] : minimum;
+        maximum = high[lane] > maximum ? high[lane] : maximum;
+    }
+}
+
+template <typename Sample>
 constexpr SampleFormat formatOf(int32_t bitpix, int fitsDatatype)
 {
     return {bitpix, static_cast<int32_t>(sizeof(Sample)), static_cast<double>(std::numeric_limits<Sample>::lowest()),
-            static_cast<double>(std::numeric_limits<Sample>::max()), fitsDatatype, &convertSamples<Sample>};
+            static_cast<double>(std::numeric_limits<Sample>::max()), fitsDatatype, &convertSamples<Sample>,
+            &widenRange<Sample>};
 }
 
 static_assert(sizeof(int) == sizeof(int32_t));

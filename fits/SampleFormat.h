@@ -7,6 +7,10 @@
 
 // Converts count samples, starting count positions into the plane, to doubles.
 using ConvertSamplesProc = void (*)(const void* plane, int64_t start, int32_t count, double* values);
+// Widens minimum and maximum by the defined samples among the first count
+// of the plane; a sample flagged undefined, or NaN, never counts.
+using WidenRangeProc = void (*)(const void* plane, const int8_t* nullFlags, int64_t count, double& minimum,
+                                double& maximum);
 
 struct SampleFormat {
     int32_t bitpix;
@@ -15,6 +19,7 @@ struct SampleFormat {
     double highest;
     int fitsDatatype;  // the CFITSIO datatype code that reads this type
     ConvertSamplesProc convert;
+    WidenRangeProc widenRange;
 };
 
 // The format of a BITPIX, or null when the module does not read that type.

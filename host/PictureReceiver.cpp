@@ -72,7 +72,9 @@ void PictureReceiver::begin(const FormatParams& params)
         return;
     }
     size_t samples = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
-    picture.planes.assign(static_cast<size_t>(picture.planeCount), std::vector<uint16_t>(samples, 0));
+    picture.planes.resize(static_cast<size_t>(picture.planeCount));
+    for (std::vector<uint16_t>& plane : picture.planes)
+        plane.assign(samples, 0);
     picture.rowsDelivered.assign(static_cast<size_t>(picture.planeCount), 0);
 }
 
@@ -103,16 +105,13 @@ int16_t PictureReceiver::advance()
         std::vector<uint16_t>& target = picture.planes[static_cast<size_t>(plane)];
         for (int y = p->rectTop; y < p->rectBottom; ++y) {
             const uint8_t* row = planeStart + static_cast<ptrdiff_t>(y - p->rectTop) * p->rowBytes;
-            uint16_t* out = target.data() + static_cast<size_t>(y) * static_cast<size_t>(picture.width);
-            for (int x = p->rectLeft; x < p->rectRight; ++x) {
-                const uint8_t* sample = row + (x - p->rectLeft) * bytesPerSample;
-                if (bytesPerSample == 1) {
-                    out[x] = *sample;
-                } else {
-                    uint16_t value;
-                    std::memcpy(&value, sample, sizeof value);
-                    out[x] = value;
-                }
+            uint16_t* out = target.data() + static_cast<size_t>(y) * static_cast<size_t>(picture.width) + p->rectLeft;
+            const size_t count = static_cast<size_t>(p->rectRight - p->rectLeft);
+            if (bytesPerSample == 2) {
+                std::memcpy(out, row, count * sizeof(uint16_t));
+            } else {
+                for (size_t x = 0; x < count; ++x)
+                    out[x] = row[x];
             }
         }
         picture.rowsDelivered[static_cast<size_t>(plane)] += p->rectBottom - p->rectTop;

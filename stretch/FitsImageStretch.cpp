@@ -65,9 +65,12 @@ FitsImage::StretchOperation FitsImage::selectStretch(bool applyLevels, double un
 
 void FitsImage::stretchLinear(double* values, int32_t count)
 {
-    // a plays no part, and a NaN stays NaN.
+    // a plays no part, and a NaN stays NaN. Local copies, because the row
+    // could alias the members as far as the compiler knows.
+    const double scale = scale_;
+    const double offset = offset_;
     for (int32_t i = 0; i < count; ++i)
-        values[i] = values[i] * scale_ + offset_;
+        values[i] = values[i] * scale + offset;
 }
 
 void FitsImage::stretchLog(double* values, int32_t count)
