@@ -1,0 +1,128 @@
+// tessary-host as a person runs it: exit codes, the picture files it
+// writes, and that a failed import never leaves or replaces a file.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SampleFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class HostCommand : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("fits-host-command-" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    // Runs the host with arguments; answers its exit code and keeps its output.
+    int run(const std::string& arguments)
+    {
+        std::string command = std::string(HOST_PROGRAM) + " --module " + FITS_MODULE_PATH + " " + arguments +
+                              " >" + path("stdout.txt") + " 2>&1";
+        int status = std::system(command.c_str());
+        output = read(path("stdout.txt"));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    static std::string read(const std::string& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // Files in the folder other than the host's captured output.
+    std::vector<std::string> files() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            if (entry.path().filename() != "stdout.txt")
+                names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string output;
+
+private:
+    fs::path dir_;
+};
+
+uint32_t bigEndian32(const std::string& bytes, size_t at)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i)
+        value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+    return value;
+}
+
+TEST_F(HostCommand, ImportWritesThePictureItReceived)
+{
+    samples::writeFloatWithNans(path("nan.fits"));
+    ASSERT_EQ(run("import " + path("nan.fits") + " -o " + path("out.png")), 0) << output;
+    std::string png = read(path("out.png"));
+    ASSERT_GT(png.size(), 33u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    EXPECT_EQ(bigEndian32(png, 16), static_cast<uint32_t>(samples::rampWidth));
+    EXPECT_EQ(bigEndian32(png, 20), static_cast<uint32_t>(samples::rampHeight));
+    EXPECT_EQ(png[24], 16);  // bits per sample
+    EXPECT_EQ(png[25], 4);   // grey with alpha: the transparency plane
+    EXPECT_NE(output.find("result 0 (success)"), std::string::npos);
+
+    samples::writeUint8(path("small.fits"));
+    ASSERT_EQ(run("import " + path("small.fits") + " --output " + path("small.pam")), 0) << output;
+    std::string pam = read(path("small.pam"));
+    const std::string header = "P7\nWIDTH 16\nHEIGHT 16\nDEPTH 1\nMAXVAL 255\nTUPLTYPE GRAYSCALE\nENDHDR\n";
+    ASSERT_EQ(pam.substr(0, header.size()), header);
+    ASSERT_EQ(pam.size(), header.size() + 256);
+    // The top row of the picture is the last row of the FITS array: 240..255.
+    EXPECT_EQ(static_cast<uint8_t>(pam[header.size()]), 240);
+    EXPECT_EQ(static_cast<uint8_t>(pam.back()), 15);
+    EXPECT_EQ(files(), (std::vector<std::string>{"nan.fits", "out.png", "small.fits", "small.pam"}));
+}
+
+TEST_F(HostCommand, FailedImportLeavesNoFileAndKeepsAnExistingOne)
+{
+    samples::writeGarbage(path("garbage.fits"));
+    EXPECT_EQ(run("import " + path("garbage.fits") + " -o " + path("new.png")), 1);
+    EXPECT_NE(output.find("result -30501 (file cannot be read)"), std::string::npos) << output;
+
+    std::ofstream(path("old.png")) << "an earlier picture";
+    EXPECT_EQ(run("import " + path("garbage.fits") + " --interactive -o " + path("old.png")), 1);
+    EXPECT_NE(output.find("alert: The selected file is not a valid FITS file."), std::string::npos) << output;
+    EXPECT_EQ(read(path("old.png")), "an earlier picture");
+    EXPECT_EQ(files(), (std::vector<std::string>{"garbage.fits", "old.png"}));
+}
+
+TEST_F(HostCommand, CommandLineMistakesAreRefusedBeforeAnythingRuns)
+{
+    samples::writeUint8(path("small.fits"));
+    EXPECT_EQ(run("import " + path("small.fits") + " -o " + path("out.jpg")), 2);
+    EXPECT_EQ(run("import"), 2);
+    EXPECT_EQ(run("--frobnicate about"), 2);
+    EXPECT_EQ(run("--module " + path("missing.kvf") + " about"), 2);
+    EXPECT_NE(output.find("cannot load module"), std::string::npos) << output;
+    EXPECT_EQ(run("--help"), 0);
+    EXPECT_NE(output.find("usage: tessary-host"), std::string::npos);
+    EXPECT_EQ(files(), std::vector<std::string>{"small.fits"});
+}
+
+}  // namespace
