@@ -139,12 +139,11 @@ const char* selectorName(int16_t selector)
 
 void report(const PluginHost& host, bool verbose)
 {
-    size_t alertsShown = 0;
     for (const SelectorCall& call : host.calls)
         std::printf("selector %d (%s): result %s\n", call.selector, selectorName(call.selector),
                     describeResult(call.result).c_str());
-    for (; alertsShown < host.services.alerts.size(); ++alertsShown)
-        std::printf("alert: %s\n", host.services.alerts[alertsShown].c_str());
+    for (const std::string& alert : host.services.alerts)
+        std::printf("alert: %s\n", alert.c_str());
     for (const std::string& caption : host.services.progressCaptions)
         std::printf("progress: %s\n", caption.c_str());
     if (verbose)
