@@ -1,8 +1,12 @@
 #include "HostServices.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
+
+#include "DialogSuites.h"
 
 namespace {
 
@@ -74,7 +78,19 @@ BrokerError basicErrorAlert(const char* message)
 const HandleSuite2 handleSuiteTable = {handleNew, brokerReserved, brokerReserved, handleSetLock};
 const ZStringSuite1 zstringSuiteTable = {brokerReserved, zstringMake};
 const ProgressSuite1 progressSuiteTable = {brokerReserved, brokerReserved, brokerReserved, progressSetTaskText};
-const LumoBasicSuite8 basicSuiteTable = {brokerReserved, brokerReserved, brokerReserved, basicErrorAlert};
+LumoBasicSuite8 makeBasicSuiteTable()
+{
+    LumoBasicSuite8 table{};
+    table.reserved0 = table.reserved1 = table.reserved2 = brokerReserved;
+    std::fill(std::begin(table.reserved4), std::end(table.reserved4), brokerReserved);
+    std::fill(std::begin(table.reserved15), std::end(table.reserved15), brokerReserved);
+    table.errorAlert = basicErrorAlert;
+    table.numberToText = lumoNumberToText;
+    table.yieldToHost = lumoYieldToHost;
+    return table;
+}
+
+const LumoBasicSuite8 basicSuiteTable = makeBasicSuiteTable();
 
 struct SuiteEntry {
     const char* name;
@@ -87,6 +103,14 @@ const SuiteEntry suiteEntries[] = {
     {zstringSuiteName, zstringSuiteVersion, &zstringSuiteTable},
     {progressSuiteName, progressSuiteVersion, &progressSuiteTable},
     {lumoBasicSuiteName, lumoBasicSuiteVersion, &basicSuiteTable},
+    {lumoDialogSuiteName, lumoDialogSuiteVersion, &lumoDialogSuiteTable},
+    {lumoItemSuiteName, lumoItemSuiteVersion, &lumoItemSuiteTable},
+    {lumoNotifierSuiteName, lumoNotifierSuiteVersion, &lumoNotifierSuiteTable},
+    {lumoListSuiteName, lumoListSuiteVersion, &lumoListSuiteTable},
+    {lumoEntrySuiteName, lumoEntrySuiteVersion, &lumoEntrySuiteTable},
+    {lumoTrackerSuiteName, lumoTrackerSuiteVersion, &lumoTrackerSuiteTable},
+    {lumoDrawerSuiteName, lumoDrawerSuiteVersion, &lumoDrawerSuiteTable},
+    {lumoImageSuiteName, lumoImageSuiteVersion, &lumoImageSuiteTable},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -82,25 +83,36 @@ extern "C" void pngError(png_structp png, png_const_charp message)
 
 extern "C" void pngWarning(png_structp, png_const_charp) {}
 
+// How the rows of one PNG are laid out, and where they come from.
+struct PngLayout {
+    int width;
+    int height;
+    int depth;
+    int colourType;
+    // Fills row with picture row y as the PNG stores it.
+    void (*packRow)(const void* source, int y, std::vector<uint8_t>& row);
+    const void* source;
+};
+
 // Kept free of objects with destructors, since libpng reports errors by longjmp.
-bool writePngRows(png_structp png, png_infop info, const Picture& picture, std::vector<uint8_t>* row,
+bool writePngRows(png_structp png, png_infop info, const PngLayout& layout, std::vector<uint8_t>* row,
                   PngFailure& failure)
 {
     if (setjmp(failure.jump) != 0)
         return false;
-    int colour = picture.planeCount == 2 ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY;
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height),
-                 picture.depth, colour, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(layout.width), static_cast<png_uint_32>(layout.height),
+                 layout.depth, layout.colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < picture.height; ++y) {
-        packRow(picture, y, *row);
+    for (int y = 0; y < layout.height; ++y) {
+        layout.packRow(layout.source, y, *row);
         png_write_row(png, row->data());
     }
     png_write_end(png, info);
     return true;
 }
 
-bool writePng(const Picture& picture, std::FILE* file, std::string& message)
+bool writePng(const PngLayout& layout, std::FILE* file, std::string& message)
 {
     PngFailure failure;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, pngError, pngWarning);
@@ -113,7 +125,7 @@ bool writePng(const Picture& picture, std::FILE* file, std::string& message)
     bool written = false;
     if (info != nullptr) {
         png_init_io(png, file);
-        written = writePngRows(png, info, picture, &row, failure);
+        written = writePngRows(png, info, layout, &row, failure);
         if (!written)
             message = failure.message;
     }
@@ -121,21 +133,23 @@ bool writePng(const Picture& picture, std::FILE* file, std::string& message)
     return written;
 }
 
-}  // namespace
-
-bool pictureFormatKnown(const std::string& path)
+void packPictureRow(const void* source, int y, std::vector<uint8_t>& row)
 {
-    return formatOf(path) != Format::unknown;
+    packRow(*static_cast<const Picture*>(source), y, row);
 }
 
-void writePicture(const Picture& picture, const std::string& path)
+void packRgbRow(const void* source, int y, std::vector<uint8_t>& row)
 {
-    Format format = formatOf(path);
-    if (format == Format::unknown)
-        throw std::runtime_error("unknown picture format (use .png or .pam): " + path);
-    if (!picture.complete())
-        throw std::runtime_error("the picture is incomplete; nothing written");
+    const auto& picture = *static_cast<const RgbPicture*>(source);
+    size_t rowBytes = static_cast<size_t>(picture.width) * 3;
+    auto start = picture.samples.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<size_t>(y));
+    row.assign(start, start + static_cast<std::ptrdiff_t>(rowBytes));
+}
 
+// The file is written to a temporary file beside the target, which
+// replaces the target only once it is complete.
+void writeAtomically(const std::string& path, const std::function<bool(std::FILE*, std::string&)>& write)
+{
     std::string temporary = path + ".XXXXXX";
     std::vector<char> name(temporary.begin(), temporary.end());
     name.push_back('\0');
@@ -155,7 +169,7 @@ void writePicture(const Picture& picture, const std::string& path)
     }
 
     std::string message = "write error";
-    bool written = format == Format::png ? writePng(picture, file, message) : writePam(picture, file);
+    bool written = write(file, message);
     written = std::fflush(file) == 0 && written;
     written = fsync(fileno(file)) == 0 && written;
     written = std::fclose(file) == 0 && written;
@@ -167,4 +181,34 @@ void writePicture(const Picture& picture, const std::string& path)
         unlink(temporary.c_str());
         throw std::runtime_error("cannot write " + path + ": " + message);
     }
+}
+
+}  // namespace
+
+bool pictureFormatKnown(const std::string& path)
+{
+    return formatOf(path) != Format::unknown;
+}
+
+void writePicture(const Picture& picture, const std::string& path)
+{
+    Format format = formatOf(path);
+    if (format == Format::unknown)
+        throw std::runtime_error("unknown picture format (use .png or .pam): " + path);
+    if (!picture.complete())
+        throw std::runtime_error("the picture is incomplete; nothing written");
+    int colourType = picture.planeCount == 2 ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY;
+    PngLayout layout{picture.width, picture.height, picture.depth, colourType, packPictureRow, &picture};
+    writeAtomically(path, [&](std::FILE* file, std::string& message) {
+        return format == Format::png ? writePng(layout, file, message) : writePam(picture, file);
+    });
+}
+
+void writeRgbPng(const RgbPicture& picture, const std::string& path)
+{
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.samples.size() != static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 3)
+        throw std::runtime_error("the picture is incomplete; nothing written");
+    PngLayout layout{picture.width, picture.height, 8, PNG_COLOR_TYPE_RGB, packRgbRow, &picture};
+    writeAtomically(path, [&](std::FILE* file, std::string& message) { return writePng(layout, file, message); });
 }

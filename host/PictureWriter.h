@@ -3,7 +3,9 @@
 // is complete. A failure leaves no file behind and the target untouched.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "PictureReceiver.h"
 
@@ -13,3 +15,13 @@ void writePicture(const Picture& picture, const std::string& path);
 
 // Whether writePicture knows the file's extension.
 bool pictureFormatKnown(const std::string& path);
+
+// A colour picture: 8-bit red, green and blue samples, rows top-down.
+struct RgbPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> samples;  // width * height * 3
+};
+
+// As writePicture, as an 8-bit RGB PNG whatever the extension.
+void writeRgbPng(const RgbPicture& picture, const std::string& path);

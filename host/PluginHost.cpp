@@ -28,8 +28,10 @@ int16_t PluginHost::call(int16_t selector)
         throw std::logic_error("no module loaded");
     SuiteBroker* broker = withBroker ? services.broker() : nullptr;
     void* params = nullptr;
+    void* pluginRef = withDialogs ? dialogs.pluginReference() : nullptr;
     if (selector == selectorAbout) {
         aboutParams.suiteBroker = broker;
+        aboutParams.pluginRef = pluginRef;
         params = &aboutParams;
     } else {
         formatParams.suiteBroker = broker;
@@ -37,6 +39,7 @@ int16_t PluginHost::call(int16_t selector)
         formatParams.progressProc = receiver.progressProc();
         formatParams.advanceState = receiver.advanceStateProc();
         formatParams.noInteraction = noInteraction ? 1 : 0;
+        formatParams.pluginRef = pluginRef;
         params = &formatParams;
     }
     // The host never reads the result the module did not write.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "StandInDialogs.h"
 #include "HostParams.h"
 #include "HostServices.h"
 #include "LoadedModule.h"
@@ -44,11 +45,14 @@ public:
     HostServices services;
     TemporaryBuffers buffers;
     PictureReceiver receiver;
+    StandInDialogs dialogs;
 
     // How the host presents itself to the module.
     bool noInteraction = true;
     bool presetTransparency = true;
     bool withBroker = true;
+    // Gives the module a plug-in reference, so that it shows its dialogs.
+    bool withDialogs = false;
 
     intptr_t dataWord = 0;
     FormatParams formatParams{};

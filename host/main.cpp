@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ActionScript.h"
 #include "HostProtocol.h"
 #include "PictureWriter.h"
 #include "PluginHost.h"
@@ -32,7 +34,15 @@ const char usage[] =
     "  -o, --output OUT   where import writes the picture; written atomically, so a\n"
     "                     failed import leaves no file and never a half picture\n"
     "  --module PATH      the module to load (default: FitsFormat.kvf beside this program)\n"
-    "  --interactive      run with the user: the module may show alerts and its dialog\n"
+    "  --interactive      run with the user: the module may show alerts, but no dialog\n"
+    "  --dialog           run with the user and show the module's dialogs to a user\n"
+    "                     who presses OK at once, unless --actions says otherwise\n"
+    "  --actions FILE     what the user does in the dialogs, one action per line:\n"
+    "                       choose ITEM \"TEXT\"|INDEX   type ITEM \"TEXT\"   click ITEM\n"
+    "                       check ITEM   uncheck ITEM   press|drag|release|move ITEM X Y\n"
+    "                       snapshot FILE.png   ok   cancel\n"
+    "                     (items by number, points in the item's pixels; implies --dialog)\n"
+    "  --snapshot OUT.png the dialog as it looks just before it ends (implies --dialog)\n"
     "  --no-transparency  do not offer the module a transparency plane\n"
     "  --host-version TEXT  the FileVersion in the host's version record (default 8.0)\n"
     "  --no-version-translation  leave the translation entry out of the version record\n"
@@ -46,6 +56,9 @@ struct CommandLine {
     std::string modulePath;
     std::string output;
     bool interactive = false;
+    bool dialog = false;
+    std::string actionsPath;
+    std::string snapshotPath;
     std::string hostVersion = "8.0";
     VersionRecordOptions versionRecord;
     bool transparency = true;
@@ -61,6 +74,11 @@ std::string defaultModulePath()
     path[length] = '\0';
     std::string executable(path);
     return executable.substr(0, executable.rfind('/') + 1) + "FitsFormat.kvf";
+}
+
+bool hasPngExtension(const std::string& path)
+{
+    return path.size() >= 4 && path.compare(path.size() - 4, 4, ".png") == 0;
 }
 
 // Answers false, with a message printed, when the arguments make no sense.
@@ -95,6 +113,16 @@ bool parse(int argc, char** argv, CommandLine& line)
             line.versionRecord.withInternalName = false;
         } else if (arg == "--interactive") {
             line.interactive = true;
+        } else if (arg == "--dialog") {
+            line.dialog = true;
+        } else if (arg == "--actions") {
+            if (!value(line.actionsPath))
+                return false;
+            line.dialog = true;
+        } else if (arg == "--snapshot") {
+            if (!value(line.snapshotPath))
+                return false;
+            line.dialog = true;
         } else if (arg == "--no-transparency") {
             line.transparency = false;
         } else if (arg == "-v" || arg == "--verbose") {
@@ -111,6 +139,10 @@ bool parse(int argc, char** argv, CommandLine& line)
         return false;
     }
     line.command = positional[0];
+    if (!line.snapshotPath.empty() && !hasPngExtension(line.snapshotPath)) {
+        std::fprintf(stderr, "tessary-host: %s: snapshots are .png files\n", line.snapshotPath.c_str());
+        return false;
+    }
     if (line.command == "about" && positional.size() == 1)
         return true;
     if (line.command == "import" && positional.size() == 2) {
@@ -150,6 +182,19 @@ void report(const PluginHost& host, bool verbose)
         for (const SuiteEvent& event : host.services.suiteEvents)
             std::printf("suite %s: \"%s\" %d -> %u\n", event.acquire ? "acquired" : "released",
                         event.name.c_str(), event.version, event.answer);
+    for (const DialogRun& run : host.dialogs.runs) {
+        std::printf("dialog %d \"%s\": title \"%s\"", run.resourceId, run.name.c_str(), run.title.c_str());
+        if (run.initResult != 0)
+            std::printf(", init failed with 0x%08X\n", static_cast<unsigned>(run.initResult));
+        else
+            std::printf(", ended with %d%s\n", run.result, run.accepted ? " (accepted)" : "");
+    }
+    for (const std::string& snapshot : host.dialogs.snapshots)
+        std::printf("snapshot: wrote %s\n", snapshot.c_str());
+    for (const std::string& error : host.dialogs.protocolErrors)
+        std::fprintf(stderr, "host: %s\n", error.c_str());
+    if (host.dialogs.liveImageCount() != 0)
+        std::fprintf(stderr, "host: %zu dialog images were never destroyed\n", host.dialogs.liveImageCount());
     for (const std::string& error : host.services.protocolErrors)
         std::fprintf(stderr, "host: %s\n", error.c_str());
     for (const std::string& error : host.buffers.protocolErrors)
@@ -182,12 +227,30 @@ int main(int argc, char** argv)
     try {
         setHostVersionRecord(buildVersionRecord(line.hostVersion, line.versionRecord));
         PluginHost host(line.modulePath.empty() ? defaultModulePath() : line.modulePath);
-        host.noInteraction = !line.interactive;
+        host.noInteraction = !line.interactive && !line.dialog;
+        host.withDialogs = line.dialog;
         host.presetTransparency = line.transparency;
+        host.dialogs.finalSnapshotPath = line.snapshotPath;
+        std::unique_ptr<ActionScript> script;
+        if (!line.actionsPath.empty()) {
+            script = std::make_unique<ActionScript>(readUserActions(line.actionsPath));
+            host.dialogs.user = [&script](ModalDialog& dialog) { script->play(dialog); };
+        }
         if (isatty(STDERR_FILENO))
             host.receiver.onProgress = drawProgress;
         int16_t result = line.command == "about" ? host.about() : host.importFile(line.file);
         report(host, line.verbose);
+        bool userFailed = false;
+        for (const DialogRun& run : host.dialogs.runs) {
+            if (!run.failure.empty()) {
+                std::fprintf(stderr, "tessary-host: %s\n", run.failure.c_str());
+                userFailed = true;
+            }
+        }
+        if (script && script->remaining() != 0)
+            std::fprintf(stderr, "tessary-host: %zu actions were left over\n", script->remaining());
+        if (userFailed)
+            return 2;
         if (line.command == "import" && result == resultSuccess) {
             const Picture& picture = host.receiver.picture;
             std::printf("picture: %d x %d, %d bits, %d plane%s\n", picture.width, picture.height,

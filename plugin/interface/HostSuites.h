@@ -47,6 +47,15 @@ struct LumoBasicSuite8 {
     void (*reserved1)(void);
     void (*reserved2)(void);
     BrokerError (*errorAlert)(const char* message);
+    void (*reserved4[10])(void);
+    // Writes value with up to maxDecimals decimals into text, which holds
+    // maxLength bytes with the terminator; trimZeros drops trailing zeros
+    // and a bare point, percent appends "%".
+    void (*numberToText)(float value, char* text, int32_t maxLength, int32_t maxDecimals, uint8_t trimZeros,
+                         uint8_t percent);
+    void (*reserved15[14])(void);
+    // Lets the host catch up with its own work; the arguments are 0.
+    void (*yieldToHost)(int32_t reservedA, int32_t reservedB, int32_t reservedC);
 };
 
 }  // extern "C"

@@ -1,0 +1,386 @@
+#include "PreviewPane.h"
+
+#include <cstdint>
+
+#include "DialogManager.h"
+#include "DialogState.h"
+#include "FitsFormatPlugin.h"
+#include "ModuleState.h"
+#include "PersistentOptions.h"
+#include "PlatformWindow.h"
+#include "ProgressStrip.h"
+
+namespace {
+
+constexpr int32_t paneItem = 3;
+constexpr int32_t zoomOutItem = 5;
+constexpr int32_t zoomLabelItem = 6;
+constexpr int32_t zoomInItem = 7;
+constexpr int32_t minimumItem = 22;
+constexpr int32_t maximumItem = 24;
+constexpr int32_t readoutXItem = 31;
+constexpr int32_t readoutYItem = 33;
+constexpr int32_t readoutValueItem = 35;
+constexpr int32_t previewItem = 47;
+constexpr int32_t markUndefinedItem = 49;
+constexpr int32_t markWhiteClipItem = 50;
+constexpr int32_t markBlackClipItem = 51;
+constexpr int32_t axisCaptionItem = 52;
+
+constexpr int32_t paneMargin = 50;
+// Zooming out stops once the picture would be no larger than this part of the pane.
+constexpr int32_t smallestPaneShare = 3;
+
+// The dialog manager's number-to-text conversion of the zoom label: at most
+// 12 bytes, 6 decimals, trailing zeros dropped, a percent sign appended.
+constexpr int32_t zoomLabelLength = 12;
+constexpr int32_t zoomLabelDecimals = 6;
+
+// Win32 values that make a button's text wrap and sit at its top.
+constexpr LONG buttonMultiLine = 0x2000;  // BS_MULTILINE
+constexpr LONG buttonTop = 0x0400;        // BS_TOP
+constexpr UINT redrawFrame = 0x0020;      // SWP_FRAMECHANGED
+constexpr intptr_t notTopmost = -2;       // HWND_NOTOPMOST
+
+FitsImage& image()
+{
+    return dialogState::dialogPlugin->image;
+}
+
+bool previewTicked(LumoDialog dialog)
+{
+    return itemSuite->isChecked(requireItem(dialog, previewItem)) != 0;
+}
+
+void enableItem(LumoDialog dialog, int32_t number, bool enabled)
+{
+    itemSuite->enable(requireItem(dialog, number), enabled ? 1 : 0);
+}
+
+// The picture size of the image at a zoom factor.
+void pictureSize(double factor, int32_t& width, int32_t& height)
+{
+    int32_t imageWidth = 0;
+    int32_t imageHeight = 0;
+    image().dimensions(imageWidth, imageHeight);
+    width = static_cast<int32_t>(imageWidth * factor);
+    height = static_cast<int32_t>(imageHeight * factor);
+}
+
+// Asked after the index has its new value. From 400 % and 200 % zooming out
+// is always allowed.
+bool canZoomOut()
+{
+    using namespace dialogState;
+    if (previewZoom.index < fullSizeZoomIndex)
+        return true;
+    int32_t width = 0;
+    int32_t height = 0;
+    pictureSize(previewZoom.factor, width, height);
+    return width > previewView.viewWidth() / smallestPaneShare &&
+        height > previewView.viewHeight() / smallestPaneShare && previewZoom.index < smallestZoomIndex;
+}
+
+// A larger step is offered only while its picture has not been refused.
+bool canZoomIn()
+{
+    using namespace dialogState;
+    if (previewZoom.index <= largestZoomIndex)
+        return false;
+    int32_t width = 0;
+    int32_t height = 0;
+    pictureSize(1.0 / zoomTable[previewZoom.index - 1], width, height);
+    return previewView.mayHold(width, height);
+}
+
+void showZoomLabel(LumoDialog dialog)
+{
+    char text[zoomLabelLength] = {};
+    basicSuite->numberToText(static_cast<float>(dialogState::previewZoom.factor * 100.0), text, zoomLabelLength,
+                             zoomLabelDecimals, 1, 1);
+    itemSuite->setText(requireItem(dialog, zoomLabelItem), text);
+}
+
+// Gives the viewport a picture of the image's size at the current zoom.
+// Where the dialog manager cannot make that picture, the zoom steps out
+// until it can; the pane stays black when not even the smallest step has
+// one, or when the picture would have no rows or no columns. Answers
+// whether there is a picture to render into.
+bool preparePicture(LumoDialog dialog)
+{
+    using namespace dialogState;
+    const int32_t requestedIndex = previewZoom.index;
+    for (;;) {
+        int32_t width = 0;
+        int32_t height = 0;
+        pictureSize(previewZoom.factor, width, height);
+        if (width <= 0 || height <= 0) {
+            previewView.releasePicture();
+            break;
+        }
+        if (previewView.hasPicture() && previewView.pictureWidth() == width && previewView.pictureHeight() == height)
+            break;
+        if (previewView.mayHold(width, height) && previewView.resizePicture(width, height))
+            break;
+        if (previewZoom.index >= smallestZoomIndex) {
+            previewView.releasePicture();
+            break;
+        }
+        previewZoom.zoomOut();
+    }
+    if (previewZoom.index != requestedIndex) {
+        showZoomLabel(dialog);
+        enableItem(dialog, zoomOutItem, canZoomOut());
+        enableItem(dialog, zoomInItem, canZoomIn());
+    }
+    return previewView.hasPicture();
+}
+
+void renderPicture()
+{
+    using namespace dialogState;
+    LumoImage picture = previewView.picture();
+    PixelAccess pixels(picture);
+    if (pixels.first() == nullptr)
+        return;
+    const FitsImage::PreviewPixels target = {pixels.first(), imageSuite->getWidth(picture),
+                                             imageSuite->getHeight(picture), imageSuite->getRowBytes(picture)};
+    image().renderPreview(target, markWhiteClip, markUndefined, markBlackClip, &previewProgress);
+}
+
+void drawPreviewPane(LumoItem item, LumoDrawer drawer)
+{
+    using namespace dialogState;
+    if (previewCanvas == nullptr)
+        return;
+    {
+        ImageDrawing canvas(previewCanvas);
+        const LumoRgbColor black = {0, 0, 0};
+        drawerSuite->setRgbColor(canvas.drawer(), &black);
+        const LumoRect pane = {0, 0, previewView.viewWidth(), previewView.viewHeight()};
+        drawerSuite->fillRect(canvas.drawer(), &pane);
+        if (previewTicked(itemSuite->getDialog(item)) && previewView.hasPicture()) {
+            const LumoPoint origin = previewView.drawOrigin();
+            drawerSuite->drawImage(canvas.drawer(), previewView.picture(), &origin);
+        }
+    }
+    const LumoPoint corner = {0, 0};
+    drawerSuite->drawImage(drawer, previewCanvas, &corner);
+}
+
+LumoBoolean trackPreviewPane(LumoItem item, LumoTracker tracker)
+{
+    using namespace dialogState;
+    const int32_t action = trackerSuite->getAction(tracker);
+    LumoPoint point = {0, 0};
+    trackerSuite->getPoint(tracker, &point);
+
+    // The picture follows the pointer: dragging right shows more of the image's left side.
+    if (action == lumoTrackPressed) {
+        dragAnchor = point;
+    } else if (action == lumoTrackDragged) {
+        previewView.panBy(dragAnchor.x - point.x, dragAnchor.y - point.y);
+        dragAnchor = point;
+        itemSuite->invalidate(item);
+    } else if (action == lumoTrackReleased) {
+        dragAnchor = {0, 0};
+    }
+
+    LumoDialog dialog = itemSuite->getDialog(item);
+    if (previewTicked(dialog) && previewView.hasPicture()) {
+        const LumoPoint pixel = previewView.paneToImage(point.x, point.y, previewZoom.factor);
+        itemSuite->setIntValue(requireItem(dialog, readoutXItem), pixel.x);
+        itemSuite->setIntValue(requireItem(dialog, readoutYItem), pixel.y);
+        itemSuite->setFloatValue(requireItem(dialog, readoutValueItem),
+                                 static_cast<float>(image().pixelValue(pixel.x, pixel.y)));
+    }
+    return 1;
+}
+
+void onZoomOut(LumoItem item, LumoNotifier notifier)
+{
+    using namespace dialogState;
+    if (!isUserChange(notifier) || previewZoom.index >= smallestZoomIndex)
+        return;
+    LumoDialog dialog = itemSuite->getDialog(item);
+    previewZoom.zoomOut();
+    // Both buttons before the render, which may have to step out further.
+    enableItem(dialog, zoomOutItem, canZoomOut());
+    enableItem(dialog, zoomInItem, canZoomIn());
+    showZoom(dialog, true);
+}
+
+void onZoomIn(LumoItem item, LumoNotifier notifier)
+{
+    using namespace dialogState;
+    if (!isUserChange(notifier) || previewZoom.index <= largestZoomIndex)
+        return;
+    LumoDialog dialog = itemSuite->getDialog(item);
+    previewZoom.zoomIn();
+    enableItem(dialog, zoomInItem, canZoomIn());
+    enableItem(dialog, zoomOutItem, true);
+    showZoom(dialog, true);
+}
+
+void onPreviewToggled(LumoItem item, LumoNotifier notifier)
+{
+    using namespace dialogState;
+    const bool on = itemSuite->isChecked(item) != 0;
+    moduleState::persistentOptions->showPreview = on ? 1 : 0;
+    histogramRequest.previewOn = on;
+    if (!isUserChange(notifier))
+        return;
+
+    itemSuite->defaultNotify(item, notifier);
+    LumoDialog dialog = itemSuite->getDialog(item);
+    refreshPreview(dialog);
+    for (int32_t readout : {readoutXItem, readoutYItem, readoutValueItem}) {
+        if (on)
+            itemSuite->setIntValue(requireItem(dialog, readout), 0);
+        else
+            itemSuite->setText(requireItem(dialog, readout), "");
+    }
+    enableItem(dialog, zoomOutItem, on && canZoomOut());
+    enableItem(dialog, zoomInItem, on && canZoomIn());
+}
+
+void onMarkToggled(LumoItem item, LumoNotifier notifier)
+{
+    using namespace dialogState;
+    if (!isUserChange(notifier))
+        return;
+    itemSuite->defaultNotify(item, notifier);
+    const bool on = itemSuite->isChecked(item) != 0;
+    const uint8_t kept = on ? 1 : 0;
+    PersistentOptions& options = *moduleState::persistentOptions;
+    switch (itemSuite->getItemNumber(item)) {
+    case markUndefinedItem:
+        markUndefined = on;
+        options.markUndefined = kept;
+        break;
+    case markWhiteClipItem:
+        markWhiteClip = on;
+        options.markWhiteClip = kept;
+        break;
+    case markBlackClipItem:
+        markBlackClip = on;
+        options.markBlackClip = kept;
+        break;
+    default:
+        break;
+    }
+    refreshPreview(itemSuite->getDialog(item));
+}
+
+// The mark labels are longer than their column is wide.
+void wrapLabelText(LumoItem item)
+{
+    HWND window = itemSuite->getNativeWindow(item);
+    if (window == nullptr)
+        return;
+    SetWindowLongA(window, GWL_STYLE, GetWindowLongA(window, GWL_STYLE) | buttonMultiLine | buttonTop);
+    SetWindowPos(window, reinterpret_cast<HWND>(notTopmost), 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | redrawFrame);
+}
+
+}  // namespace
+
+void initPixelMarks(LumoDialog dialog)
+{
+    using namespace dialogState;
+    const PersistentOptions& options = *moduleState::persistentOptions;
+    markUndefined = options.markUndefined != 0;
+    markWhiteClip = options.markWhiteClip != 0;
+    markBlackClip = options.markBlackClip != 0;
+
+    const struct {
+        int32_t item;
+        bool checked;
+    } marks[] = {{markUndefinedItem, markUndefined},
+                 {markWhiteClipItem, markWhiteClip},
+                 {markBlackClipItem, markBlackClip}};
+    for (const auto& mark : marks) {
+        LumoItem item = requireItem(dialog, mark.item);
+        itemSuite->setNotifyProc(item, &onMarkToggled);
+        itemSuite->setChecked(item, mark.checked ? 1 : 0);
+    }
+    for (int32_t number : {markUndefinedItem, markWhiteClipItem, markBlackClipItem, axisCaptionItem})
+        wrapLabelText(requireItem(dialog, number));
+}
+
+void initPreviewCheckBox(LumoDialog dialog)
+{
+    LumoItem item = requireItem(dialog, previewItem);
+    itemSuite->setChecked(item, moduleState::persistentOptions->showPreview);
+    itemSuite->setNotifyProc(item, &onPreviewToggled);
+}
+
+void initPreviewPane(LumoDialog dialog)
+{
+    using namespace dialogState;
+    int32_t width = 0;
+    int32_t height = 0;
+    image().dimensions(width, height);
+
+    LumoItem pane = requireItem(dialog, paneItem);
+    LumoRect bounds = {};
+    itemSuite->getBounds(pane, &bounds);
+    itemSuite->setDrawProc(pane, &drawPreviewPane);
+    itemSuite->setTrackProc(pane, &trackPreviewPane);
+    itemSuite->setTrackMask(pane, lumoTrackMaskAll);
+
+    const int32_t paneWidth = bounds.right - bounds.left;
+    const int32_t paneHeight = bounds.bottom - bounds.top;
+    previewCanvas = imageSuite->createCanvas(paneWidth, paneHeight);
+    previewView.setMargin(paneMargin);
+    previewView.setViewSize(paneWidth, paneHeight);
+    // The first refresh of the levels makes the picture.
+    previewZoom.fitTo(width, height, previewView);
+}
+
+void initZoomOut(LumoDialog dialog)
+{
+    LumoItem zoomOut = requireItem(dialog, zoomOutItem);
+    LumoItem label = requireItem(dialog, zoomLabelItem);
+    itemSuite->setNotifyProc(zoomOut, &onZoomOut);
+    itemSuite->enable(zoomOut, canZoomOut() ? 1 : 0);
+    itemSuite->setJustify(label, lumoJustifyCenter);
+    showZoom(dialog, false);
+}
+
+void initZoomIn(LumoDialog dialog)
+{
+    LumoItem zoomIn = requireItem(dialog, zoomInItem);
+    itemSuite->setNotifyProc(zoomIn, &onZoomIn);
+    itemSuite->enable(zoomIn, canZoomIn() ? 1 : 0);
+}
+
+void refreshPreview(LumoDialog dialog)
+{
+    using namespace dialogState;
+    if (previewTicked(dialog) && preparePicture(dialog)) {
+        startPass();
+        renderPicture();
+        endPass();
+    }
+    histogramPassRan = false;
+
+    double minimum = 0.0;
+    double maximum = 0.0;
+    image().dataRange(minimum, maximum);
+    for (int32_t number : {minimumItem, maximumItem}) {
+        LumoItem item = requireItem(dialog, number);
+        itemSuite->setMinFloatValue(item, static_cast<float>(minimum));
+        itemSuite->setMaxFloatValue(item, static_cast<float>(maximum));
+        itemSuite->setFloatValue(item, static_cast<float>(number == minimumItem ? minimum : maximum));
+    }
+    itemSuite->invalidate(requireItem(dialog, paneItem));
+}
+
+void showZoom(LumoDialog dialog, bool render)
+{
+    showZoomLabel(dialog);
+    if (render)
+        refreshPreview(dialog);
+    itemSuite->invalidate(requireItem(dialog, paneItem));
+}
