@@ -1,5 +1,7 @@
 #include "StandInDialogs.h"
 
+#include <cstdint>
+#include <new>
 #include <stdexcept>
 
 #include "DialogSnapshot.h"
@@ -104,7 +106,14 @@ DialogImage* StandInDialogs::createImage(int32_t width, int32_t height)
         protocolError("create image: negative size " + std::to_string(width) + " x " + std::to_string(height));
         return nullptr;
     }
-    images_.push_back(std::make_unique<DialogImage>(width, height));
+    const int64_t rowBytes = int64_t{width} * 4;
+    if (rowBytes > INT32_MAX || rowBytes * height > imageByteLimit)
+        return nullptr;
+    try {
+        images_.push_back(std::make_unique<DialogImage>(width, height));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
     return images_.back().get();
 }
 

@@ -41,6 +41,9 @@ public:
     std::function<void(ModalDialog&)> user;
     // When set, a snapshot of each dialog is written here just before it ends.
     std::string finalSnapshotPath;
+    // The most bytes one image may take; larger images cannot be had and
+    // are answered with null, as a manager out of memory would.
+    int64_t imageByteLimit = int64_t{512} << 20;
 
     std::vector<DialogRun> runs;
     // Files snapshots were written to, in order.
