@@ -18,9 +18,14 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   "${sudo_cmd[@]}" dpkg --add-architecture i386
 fi
 
+# A name without an architecture means the native one; asking for it
+# plainly would answer for every architecture installed.
+native=$(dpkg --print-architecture)
 missing=()
 for p in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+  query=$p
+  [[ $p == *:* ]] || query="$p:$native"
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$query" 2>/dev/null || true)
   [ "$status" = installed ] || missing+=("$p")
 done
 
