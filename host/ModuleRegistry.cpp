@@ -31,7 +31,7 @@ ModuleRegistry::ModuleRegistry(const std::string& directory)
     for (const std::string& path : paths) {
         try {
             ModuleResources resources(path);
-            const ModuleResource* list = resources.first(propertyListResource);
+            const ModuleResource* list = resources.first(propertyListType);
             if (list == nullptr) {
                 skipped_.push_back({path, resources.hasSection() ? "no property list among its resources"
                                                                  : "no property list: it carries no resources"});

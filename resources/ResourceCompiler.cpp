@@ -23,11 +23,11 @@ int main(int argc, char** argv)
     }
     try {
         ResourceArchive archive;
-        archive.add(propertyListResource, propertyListId, propertyListBytes());
-        archive.add(terminologyResource, terminologyId, terminologyBytes());
-        archive.add(bitmapResource, aboutBitmapId, aboutBitmapBytes());
+        archive.add(propertyListType, propertyListId, propertyListBytes());
+        archive.add(terminologyType, terminologyId, terminologyBytes());
+        archive.add(bitmapType, aboutBitmapId, aboutBitmapBytes());
         for (const StringResource& string : moduleStrings())
-            archive.add(stringResource, string.id, {string.text.begin(), string.text.end()});
+            archive.add(stringType, string.id, {string.text.begin(), string.text.end()});
 
         std::vector<uint8_t> bytes = archive.bytes();
         std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);

@@ -27,10 +27,11 @@ constexpr uint32_t fourCharCode(const char (&code)[5])
            static_cast<uint32_t>(static_cast<uint8_t>(code[2])) << 8 | static_cast<uint8_t>(code[3]);
 }
 
-inline constexpr uint32_t propertyListResource = fourCharCode("PIPL");
-inline constexpr uint32_t terminologyResource = fourCharCode("AETE");
-inline constexpr uint32_t bitmapResource = fourCharCode("BMAP");  // a device-independent bitmap without file header
-inline constexpr uint32_t stringResource = fourCharCode("STR ");  // one string of 8-bit text, no terminator
+// Resource types.
+inline constexpr uint32_t propertyListType = fourCharCode("PIPL");
+inline constexpr uint32_t terminologyType = fourCharCode("AETE");
+inline constexpr uint32_t bitmapType = fourCharCode("BMAP");  // a device-independent bitmap without file header
+inline constexpr uint32_t stringType = fourCharCode("STR ");  // one string of 8-bit text, no terminator
 
 inline constexpr char resourceArchiveMagic[4] = {'K', 'V', 'R', 'A'};
 inline constexpr uint32_t resourceArchiveVersion = 1;

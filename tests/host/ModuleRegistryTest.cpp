@@ -40,9 +40,9 @@ protected:
         fs::copy_file(PROBE_MODULE_PATH, modulePath("probe.kvf"));
         elf_fixture::ElfFile damaged;
         damaged.sixtyFourBit = sizeof(void*) == 8;
-        damaged.resourceSection = elf_fixture::writeArchive({{propertyListResource, 16000, {1, 0, 0, 0, 0, 0, 9}}});
+        damaged.resourceSection = elf_fixture::writeArchive({{propertyListType, 16000, {1, 0, 0, 0, 0, 0, 9}}});
         elf_fixture::writeFile(modulePath("damaged.kvf"), elf_fixture::writeElf(damaged));
-        damaged.resourceSection = elf_fixture::writeArchive({{stringResource, 1, {'x'}}});
+        damaged.resourceSection = elf_fixture::writeArchive({{stringType, 1, {'x'}}});
         elf_fixture::writeFile(modulePath("strings.kvf"), elf_fixture::writeElf(damaged));
         std::ofstream(modulePath("notes.kvf")) << "not a module";
         std::ofstream(modulePath("readme.txt")) << "not a module file name";

@@ -65,7 +65,7 @@ ElfFile fileWithResources(bool sixtyFourBit)
     ElfFile file;
     file.sixtyFourBit = sixtyFourBit;
     file.resourceSection =
-        elf_fixture::writeArchive({{propertyListResource, 16000, pipl}, {stringResource, 16990, text}});
+        elf_fixture::writeArchive({{propertyListType, 16000, pipl}, {stringType, 16990, text}});
     return file;
 }
 
@@ -83,12 +83,12 @@ TEST_F(ModuleResourcesTest, RealModuleCarriesEveryResourceInItsOwnClass)
         std::vector<uint8_t> data;
     };
     std::vector<Expected> expected = {
-        {propertyListResource, 16000, propertyListBytes()},
-        {terminologyResource, 16000, terminologyBytes()},
-        {bitmapResource, 1, aboutBitmapBytes()},
+        {propertyListType, 16000, propertyListBytes()},
+        {terminologyType, 16000, terminologyBytes()},
+        {bitmapType, 1, aboutBitmapBytes()},
     };
     for (const StringResource& string : moduleStrings())
-        expected.push_back({stringResource, string.id, {string.text.begin(), string.text.end()}});
+        expected.push_back({stringType, string.id, {string.text.begin(), string.text.end()}});
     for (const Expected& resource : expected) {
         const ModuleResource* found = resources.find(resource.type, resource.id);
         ASSERT_NE(found, nullptr) << resource.id;
@@ -102,11 +102,11 @@ TEST_F(ModuleResourcesTest, ReadsBothClasses)
     for (bool sixtyFourBit : {false, true}) {
         ModuleResources resources(write("module.kvf", elf_fixture::writeElf(fileWithResources(sixtyFourBit))));
         ASSERT_EQ(resources.all().size(), 2u) << sixtyFourBit;
-        ASSERT_NE(resources.find(propertyListResource, 16000), nullptr);
-        EXPECT_EQ(resources.find(propertyListResource, 16000)->data, pipl);
-        EXPECT_EQ(resources.first(stringResource)->data, text);
-        EXPECT_EQ(resources.find(stringResource, 16000), nullptr);
-        EXPECT_EQ(resources.first(terminologyResource), nullptr);
+        ASSERT_NE(resources.find(propertyListType, 16000), nullptr);
+        EXPECT_EQ(resources.find(propertyListType, 16000)->data, pipl);
+        EXPECT_EQ(resources.first(stringType)->data, text);
+        EXPECT_EQ(resources.find(stringType, 16000), nullptr);
+        EXPECT_EQ(resources.first(terminologyType), nullptr);
     }
 }
 
@@ -167,7 +167,7 @@ TEST_F(ModuleResourcesTest, DamagedArchivesAreRefused)
         file.resourceSection = std::move(archive);
         return elf_fixture::writeElf(file);
     };
-    const Bytes good = elf_fixture::writeArchive({{propertyListResource, 16000, pipl}, {stringResource, 1, text}});
+    const Bytes good = elf_fixture::writeArchive({{propertyListType, 16000, pipl}, {stringType, 1, text}});
     struct ArchiveDamage {
         const char* what;
         std::function<void(Bytes&)> damage;

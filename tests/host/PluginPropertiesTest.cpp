@@ -83,7 +83,7 @@ std::string complaint(const Bytes& list)
 TEST(PluginProperties, RealModuleDeclaresTheFitsFormat)
 {
     ModuleResources resources(FITS_MODULE_PATH);
-    const ModuleResource* list = resources.find(propertyListResource, 16000);
+    const ModuleResource* list = resources.find(propertyListType, 16000);
     ASSERT_NE(list, nullptr);
     PluginProperties properties = parsePluginProperties(list->data);
     EXPECT_EQ(properties.kind, fourCharCode("4KVF"));
