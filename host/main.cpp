@@ -7,11 +7,13 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ActionScript.h"
 #include "HostProtocol.h"
+#include "ModuleRegistry.h"
 #include "PictureWriter.h"
 #include "PluginHost.h"
 #include "VersionRecord.h"
@@ -21,6 +23,7 @@ namespace {
 const char usage[] =
     "usage: tessary-host [options] about\n"
     "       tessary-host [options] import FILE.fits [-o OUT.png|OUT.pam]\n"
+    "       tessary-host plugins [DIR]\n"
     "\n"
     "Loads the FITS import module and drives it through its selectors as the\n"
     "image editor does, printing the result of every call and every alert.\n"
@@ -28,12 +31,17 @@ const char usage[] =
     "commands:\n"
     "  about              ask the module for its about box (selector 0)\n"
     "  import FILE        open, read and finish FILE (selectors 1 to 4) and, with -o,\n"
-    "                     write the picture received (.png or .pam, by extension)\n"
+    "                     write the picture received (.png or .pam, by extension);\n"
+    "                     the module is the one beside this program whose property\n"
+    "                     list declares FILE's last extension (case ignored)\n"
+    "  plugins [DIR]      list the modules in DIR (default: beside this program) by\n"
+    "                     their property lists, without loading them\n"
     "\n"
     "options:\n"
     "  -o, --output OUT   where import writes the picture; written atomically, so a\n"
     "                     failed import leaves no file and never a half picture\n"
-    "  --module PATH      the module to load (default: FitsFormat.kvf beside this program)\n"
+    "  --module PATH      the module to load (default: for import, chosen by extension;\n"
+    "                     for about, FitsFormat.kvf beside this program)\n"
     "  --interactive      run with the user: the module may show alerts, but no dialog\n"
     "  --dialog           run with the user and show the module's dialogs to a user\n"
     "                     who presses OK at once, unless --actions says otherwise\n"
@@ -53,6 +61,7 @@ const char usage[] =
 struct CommandLine {
     std::string command;
     std::string file;
+    std::string directory;
     std::string modulePath;
     std::string output;
     bool interactive = false;
@@ -65,15 +74,64 @@ struct CommandLine {
     bool verbose = false;
 };
 
-std::string defaultModulePath()
+// With a trailing slash; the working directory when the program cannot
+// find itself.
+std::string programDirectory()
 {
     char path[PATH_MAX];
     ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
     if (length <= 0)
-        return "FitsFormat.kvf";
+        return "./";
     path[length] = '\0';
     std::string executable(path);
-    return executable.substr(0, executable.rfind('/') + 1) + "FitsFormat.kvf";
+    return executable.substr(0, executable.rfind('/') + 1);
+}
+
+std::string defaultModulePath()
+{
+    return programDirectory() + "FitsFormat.kvf";
+}
+
+void reportSkipped(const ModuleRegistry& registry)
+{
+    for (const SkippedModule& module : registry.skipped())
+        std::fprintf(stderr, "tessary-host: skipped %s: %s\n", module.path.c_str(), module.reason.c_str());
+}
+
+// The plugins command: every module found, as its property list declares it.
+int listPlugins(const std::string& directory)
+{
+    ModuleRegistry registry(directory);
+    reportSkipped(registry);
+    if (registry.modules().empty())
+        std::printf("no modules in %s\n", directory.c_str());
+    for (const RegisteredModule& module : registry.modules()) {
+        const PluginProperties& properties = module.properties;
+        std::string extensions;
+        for (const std::string& extension : properties.extensions)
+            extensions += (extensions.empty() ? "" : " ") + extension;
+        std::printf("%s\n  file:        %s\n  kind:        %s\n  version:     %u.%u\n"
+                    "  entry point: %s\n  extensions:  %s\n",
+                    properties.name.c_str(), module.path.c_str(), describeKind(properties.kind).c_str(),
+                    properties.version >> 16, properties.version & 0xFFFF, properties.entryPoint.c_str(),
+                    extensions.empty() ? "(none)" : extensions.c_str());
+    }
+    return 0;
+}
+
+// The module the host would open the file with, as the editor picks one:
+// by the extensions the property lists declare. Only the last extension
+// counts, so a compressed FILE.fits.gz needs --module.
+std::string moduleForImport(const std::string& file)
+{
+    ModuleRegistry registry(programDirectory());
+    reportSkipped(registry);
+    const RegisteredModule* module = registry.moduleForFile(file);
+    if (module == nullptr)
+        throw std::runtime_error("no module beside this program reads " + file + " (extension \"" +
+                                 fileExtension(file) + "\"); name one with --module");
+    std::printf("module: %s (%s)\n", module->properties.name.c_str(), module->path.c_str());
+    return module->path;
 }
 
 bool hasPngExtension(const std::string& path)
@@ -145,6 +203,10 @@ bool parse(int argc, char** argv, CommandLine& line)
     }
     if (line.command == "about" && positional.size() == 1)
         return true;
+    if (line.command == "plugins" && positional.size() <= 2) {
+        line.directory = positional.size() == 2 ? positional[1] : programDirectory();
+        return true;
+    }
     if (line.command == "import" && positional.size() == 2) {
         line.file = positional[1];
         if (!line.output.empty() && !pictureFormatKnown(line.output)) {
@@ -225,8 +287,13 @@ int main(int argc, char** argv)
     if (!parse(argc, argv, line))
         return 2;
     try {
+        if (line.command == "plugins")
+            return listPlugins(line.directory);
+        std::string modulePath = line.modulePath;
+        if (modulePath.empty())
+            modulePath = line.command == "import" ? moduleForImport(line.file) : defaultModulePath();
         setHostVersionRecord(buildVersionRecord(line.hostVersion, line.versionRecord));
-        PluginHost host(line.modulePath.empty() ? defaultModulePath() : line.modulePath);
+        PluginHost host(modulePath);
         host.noInteraction = !line.interactive && !line.dialog;
         host.withDialogs = line.dialog;
         host.presetTransparency = line.transparency;

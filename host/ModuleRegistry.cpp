@@ -1,0 +1,63 @@
+#include "ModuleRegistry.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "ModuleFileError.h"
+#include "ModuleResources.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char moduleSuffix[] = ".kvf";
+
+}  // namespace
+
+ModuleRegistry::ModuleRegistry(const std::string& directory)
+{
+    std::error_code error;
+    std::vector<std::string> paths;
+    for (fs::directory_iterator entry(directory, error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code unreadable;  // a dangling link, say: not a module file
+        if (entry->path().extension() == moduleSuffix && entry->is_regular_file(unreadable))
+            paths.push_back(entry->path().string());
+    }
+    if (error)
+        throw std::runtime_error("cannot read the directory " + directory + ": " + error.message());
+    std::sort(paths.begin(), paths.end());
+
+    for (const std::string& path : paths) {
+        try {
+            ModuleResources resources(path);
+            const ModuleResource* list = resources.first(propertyListType);
+            if (list == nullptr) {
+                skipped_.push_back({path, resources.hasSection() ? "no property list among its resources"
+                                                                 : "no property list: it carries no resources"});
+                continue;
+            }
+            modules_.push_back({path, parsePluginProperties(list->data)});
+        } catch (const ModuleFileError& damage) {
+            skipped_.push_back({path, damage.what()});
+        }
+    }
+}
+
+const RegisteredModule* ModuleRegistry::moduleForFile(const std::string& path) const
+{
+    std::string extension = fileExtension(path);
+    if (extension.empty())
+        return nullptr;
+    for (const RegisteredModule& module : modules_)
+        if (module.properties.kind == fileFormatKind && module.properties.readsExtension(extension))
+            return &module;
+    return nullptr;
+}
+
+std::string fileExtension(const std::string& path)
+{
+    std::string name = fs::path(path).filename().string();
+    size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}

@@ -1,0 +1,32 @@
+// What a module's property list (its PIPL resource) declares: the host
+// lists and chooses modules by these before it loads any of them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ModuleResourceArchive.h"
+
+struct PluginProperties {
+    uint32_t kind = 0;  // four-character code; fileFormatKind for a file-format module
+    std::string name;
+    uint32_t version = 0;    // interface version: major in the high half, minor in the low
+    std::string entryPoint;  // the exported function the host calls
+    std::vector<std::string> extensions;  // that the module reads, without padding
+
+    // Whether the module reads files with this extension (no dot), letter case ignored.
+    bool readsExtension(const std::string& extension) const;
+};
+
+inline constexpr uint32_t fileFormatKind = fourCharCode("4KVF");
+
+// Walks the list by its length fields and padding; throws ModuleFileError
+// when it is damaged (a length past the end, bytes after the last property)
+// or lacks the kind, name or entry point.
+PluginProperties parsePluginProperties(const std::vector<uint8_t>& list);
+
+// "4KVF (file format)", or the bare code for other kinds.
+std::string describeKind(uint32_t kind);
+// The code's four characters; those not printable as '?'.
+std::string fourCharText(uint32_t code);
