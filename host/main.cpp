@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ActionScript.h"
+#include "ImportChoices.h"
 #include "HostProtocol.h"
 #include "ModuleRegistry.h"
 #include "PictureWriter.h"
@@ -51,6 +52,17 @@ const char usage[] =
     "                       snapshot FILE.png   ok   cancel\n"
     "                     (items by number, points in the item's pixels; implies --dialog)\n"
     "  --snapshot OUT.png the dialog as it looks just before it ends (implies --dialog)\n"
+    "\n"
+    "choices made in the import dialog, as a user would make them (each implies\n"
+    "--dialog; after them, and after any --actions, the host presses OK):\n"
+    "  --image I --plane P  the entry \"Image I, Plane P\" of the image list\n"
+    "  --stretch F        linear, log, sqrt, sqrtlog or loglog\n"
+    "  --a A              the a of the stretch function\n"
+    "  --black B --white W  the levels, typed into their edits, then Apply\n"
+    "  --depth 8|16       the channels\n"
+    "  --nulls black|transparent  how undefined pixels are delivered\n"
+    "  --histogram linear|log  the histogram's y axis\n"
+    "\n"
     "  --no-transparency  do not offer the module a transparency plane\n"
     "  --host-version TEXT  the FileVersion in the host's version record (default 8.0)\n"
     "  --no-version-translation  leave the translation entry out of the version record\n"
@@ -67,6 +79,7 @@ struct CommandLine {
     bool interactive = false;
     bool dialog = false;
     std::string actionsPath;
+    ImportChoices choices;
     std::string snapshotPath;
     std::string hostVersion = "8.0";
     VersionRecordOptions versionRecord;
@@ -171,6 +184,17 @@ bool parse(int argc, char** argv, CommandLine& line)
             line.versionRecord.withInternalName = false;
         } else if (arg == "--interactive") {
             line.interactive = true;
+        } else if (arg == "--stretch" || arg == "--a" || arg == "--black" || arg == "--white" ||
+                   arg == "--image" || arg == "--plane" || arg == "--depth" || arg == "--nulls" ||
+                   arg == "--histogram") {
+            std::string choice, error;
+            if (!value(choice))
+                return false;
+            if (!parseImportChoice(arg, choice, line.choices, error)) {
+                std::fprintf(stderr, "tessary-host: %s\n", error.c_str());
+                return false;
+            }
+            line.dialog = true;
         } else if (arg == "--dialog") {
             line.dialog = true;
         } else if (arg == "--actions") {
@@ -299,8 +323,19 @@ int main(int argc, char** argv)
         host.presetTransparency = line.transparency;
         host.dialogs.finalSnapshotPath = line.snapshotPath;
         std::unique_ptr<ActionScript> script;
-        if (!line.actionsPath.empty()) {
-            script = std::make_unique<ActionScript>(readUserActions(line.actionsPath));
+        if (!line.actionsPath.empty() || line.choices.any()) {
+            // The choices first, then the file's actions, then OK unless the
+            // file ended the dialog itself.
+            std::vector<UserAction> actions = line.choices.actions();
+            if (!line.actionsPath.empty()) {
+                std::vector<UserAction> fromFile = readUserActions(line.actionsPath);
+                actions.insert(actions.end(), fromFile.begin(), fromFile.end());
+            }
+            bool ended = !actions.empty() && (actions.back().kind == UserAction::Kind::ok ||
+                                              actions.back().kind == UserAction::Kind::cancel);
+            if (!ended)
+                actions.push_back(UserAction(UserAction::Kind::ok));
+            script = std::make_unique<ActionScript>(std::move(actions));
             host.dialogs.user = [&script](ModalDialog& dialog) { script->play(dialog); };
         }
         if (isatty(STDERR_FILENO))

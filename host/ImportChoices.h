@@ -1,0 +1,34 @@
+// Choices for the import dialog given on the command line. The host makes
+// them as a user would, through the dialog's own items, so the dialog's
+// logic decides what they mean.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "UserAction.h"
+
+struct ImportChoices {
+    std::optional<int> stretch;  // entry of the stretch list
+    std::optional<std::string> a;
+    std::optional<std::string> black;
+    std::optional<std::string> white;
+    std::optional<int> image;  // numbered from 1, as the list shows them
+    std::optional<int> plane;
+    std::optional<int> depth;         // 8 or 16
+    std::optional<bool> transparent;  // undefined pixels transparent or black
+    std::optional<bool> linearHistogram;
+
+    bool any() const;
+    // The actions, in an order that keeps later choices: the plane first
+    // (a new plane resets the levels), then the stretch and a, then the
+    // levels with Apply, then the output options.
+    std::vector<UserAction> actions() const;
+};
+
+// Takes one option and its value into the choices; answers false, with
+// the reason in error, when the value is not one the option takes, and
+// leaves error empty when the option is not a choice at all.
+bool parseImportChoice(const std::string& option, const std::string& value, ImportChoices& choices,
+                       std::string& error);
