@@ -4,12 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "DialogBarrier.h"
 #include "DialogManager.h"
 #include "DialogState.h"
 #include "FitsFormatPlugin.h"
 #include "HostProtocol.h"
+#include "HistogramView.h"
+#include "ImageSelector.h"
+#include "OutputOptions.h"
 #include "PreviewPane.h"
 #include "ProgressStrip.h"
+#include "StatisticsDisplay.h"
+#include "StretchControls.h"
 
 namespace {
 
@@ -58,8 +64,8 @@ void initOkCancel(LumoDialog dialog)
     LumoItem cancel = requireItem(dialog, cancelItem);
     dialogSuite->setDefaultItem(dialog, noItem);
     dialogSuite->setCancelItem(dialog, noItem);
-    itemSuite->setNotifyProc(ok, &onOk);
-    itemSuite->setNotifyProc(cancel, &onCancel);
+    itemSuite->setNotifyProc(ok, guarded<&onOk>);
+    itemSuite->setNotifyProc(cancel, guarded<&onCancel>);
 }
 
 // The prefix and the file's name: the host's path after its last backslash.
@@ -80,22 +86,22 @@ using GroupInit = void (*)(LumoDialog dialog);
 // before the level controls make the first picture, and the null-value
 // radios see the depth the channel radios settled.
 constexpr GroupInit groupInits[] = {
-    &initOkCancel,         //  1 OK and Cancel: 1, 2
-    &initPixelMarks,       //  2 pixel marks: 49-52
-                           //  3 statistics and readout texts: 18, 20, 22, 24, 31, 33, 35
-                           //  4 level-range texts and statistics ranges: 11, 12, 35, 27, 29
-    &initProgressStrip,    //  5 progress strip: 4
-                           //  6 stretch function and a: 37, 39
-                           //  7 image and plane: 15
-                           //  8 histogram y-axis: 53, 54
-                           //  9 histogram pane and the first histogram pass: 10, 9
-    &initPreviewCheckBox,  // 10 Preview check box: 47
-    &initPreviewPane,      // 11 preview pane: 3
-                           // 12 level sliders, edits and Apply, the first preview render: 13, 14, 43, 45, 25
-    &initZoomOut,          // 13 zoom out and zoom label: 5, 6
-    &initZoomIn,           // 14 zoom in: 7
-                           // 15 channels: 41, 42
-                           // 16 null values: 56, 57
+    &initOkCancel,          //  1 OK and Cancel: 1, 2
+    &initPixelMarks,        //  2 pixel marks: 49-52
+    &initStatisticsTexts,   //  3 statistics and readout texts: 18, 20, 22, 24, 31, 33, 35
+    &initLevelLabels,       //  4 level-range texts and statistics ranges: 11, 12, 35, 27, 29
+    &initProgressStrip,     //  5 progress strip: 4
+    &initStretchControls,   //  6 stretch function and a: 37, 39
+    &initImagePlaneList,    //  7 image and plane: 15
+    &initHistogramScale,    //  8 histogram y-axis: 53, 54
+    &initHistogramPane,     //  9 histogram pane and the first histogram pass: 10, 9
+    &initPreviewCheckBox,   // 10 Preview check box: 47
+    &initPreviewPane,       // 11 preview pane: 3
+    &initLevelControls,     // 12 level sliders, edits and Apply, the first preview render: 13, 14, 43, 45, 25
+    &initZoomOut,           // 13 zoom out and zoom label: 5, 6
+    &initZoomIn,            // 14 zoom in: 7
+    &initChannels,          // 15 channels: 41, 42
+    &initNullValues,        // 16 null values: 56, 57
 };
 
 }  // namespace
@@ -113,8 +119,12 @@ void runImportDialog(FitsFormatPlugin& plugin)
             result = dialogSuite->runModal(pluginRef, dialogName, importDialogResource, importDialogStyle,
                                            &initImportDialog, 0, nullptr);
     }
+    // A failure inside the run ends it and is raised here, past the host's frames.
+    raiseKeptDialogFailure();
+    // A notifier that ended the run may have stored its own code (a plane
+    // that cannot be read); every other ending is a cancel.
     if (result != okResult)
-        throw plugin.setResult(resultCancelled);
+        throw plugin.setResult(plugin.result() != 0 ? plugin.result() : resultCancelled);
 }
 
 void resetDialogState()
@@ -160,11 +170,15 @@ int32_t initImportDialog(LumoDialog dialog)
     dialogState::dialogRef = dialog;
     if (dialog == nullptr)
         return missingItemError;
-    setDialogTitle(dialog);
     try {
+        setDialogTitle(dialog);
         for (GroupInit init : groupInits)
             init(dialog);
     } catch (const MissingDialogItem&) {
+        return missingItemError;
+    } catch (...) {
+        // Any other failure ends the run and is raised once the host returned.
+        keepDialogFailure();
         return missingItemError;
     }
     return 0;

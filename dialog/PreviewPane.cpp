@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "DialogBarrier.h"
 #include "DialogManager.h"
 #include "DialogState.h"
 #include "FitsFormatPlugin.h"
@@ -301,7 +302,7 @@ void initPixelMarks(LumoDialog dialog)
                  {markBlackClipItem, markBlackClip}};
     for (const auto& mark : marks) {
         LumoItem item = requireItem(dialog, mark.item);
-        itemSuite->setNotifyProc(item, &onMarkToggled);
+        itemSuite->setNotifyProc(item, guarded<&onMarkToggled>);
         itemSuite->setChecked(item, mark.checked ? 1 : 0);
     }
     for (int32_t number : {markUndefinedItem, markWhiteClipItem, markBlackClipItem, axisCaptionItem})
@@ -312,7 +313,7 @@ void initPreviewCheckBox(LumoDialog dialog)
 {
     LumoItem item = requireItem(dialog, previewItem);
     itemSuite->setChecked(item, moduleState::persistentOptions->showPreview);
-    itemSuite->setNotifyProc(item, &onPreviewToggled);
+    itemSuite->setNotifyProc(item, guarded<&onPreviewToggled>);
 }
 
 void initPreviewPane(LumoDialog dialog)
@@ -325,8 +326,8 @@ void initPreviewPane(LumoDialog dialog)
     LumoItem pane = requireItem(dialog, paneItem);
     LumoRect bounds = {};
     itemSuite->getBounds(pane, &bounds);
-    itemSuite->setDrawProc(pane, &drawPreviewPane);
-    itemSuite->setTrackProc(pane, &trackPreviewPane);
+    itemSuite->setDrawProc(pane, guarded<&drawPreviewPane>);
+    itemSuite->setTrackProc(pane, guarded<&trackPreviewPane>);
     itemSuite->setTrackMask(pane, lumoTrackMaskAll);
 
     const int32_t paneWidth = bounds.right - bounds.left;
@@ -342,7 +343,7 @@ void initZoomOut(LumoDialog dialog)
 {
     LumoItem zoomOut = requireItem(dialog, zoomOutItem);
     LumoItem label = requireItem(dialog, zoomLabelItem);
-    itemSuite->setNotifyProc(zoomOut, &onZoomOut);
+    itemSuite->setNotifyProc(zoomOut, guarded<&onZoomOut>);
     itemSuite->enable(zoomOut, canZoomOut() ? 1 : 0);
     itemSuite->setJustify(label, lumoJustifyCenter);
     showZoom(dialog, false);
@@ -351,7 +352,7 @@ void initZoomOut(LumoDialog dialog)
 void initZoomIn(LumoDialog dialog)
 {
     LumoItem zoomIn = requireItem(dialog, zoomInItem);
-    itemSuite->setNotifyProc(zoomIn, &onZoomIn);
+    itemSuite->setNotifyProc(zoomIn, guarded<&onZoomIn>);
     itemSuite->enable(zoomIn, canZoomIn() ? 1 : 0);
 }
 

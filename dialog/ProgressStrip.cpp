@@ -1,5 +1,6 @@
 #include "ProgressStrip.h"
 
+#include "DialogBarrier.h"
 #include "DialogManager.h"
 #include "DialogState.h"
 
@@ -71,7 +72,7 @@ void initProgressStrip(LumoDialog dialog)
 {
     ProgressStrip& strip = dialogState::progressStrip;
     LumoItem item = requireItem(dialog, stripItem);
-    itemSuite->setDrawProc(item, &drawProgressStrip);
+    itemSuite->setDrawProc(item, guarded<&drawProgressStrip>);
     strip.item = item;
     strip.position = 0;
     strip.total = initialTotal;

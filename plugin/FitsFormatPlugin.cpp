@@ -60,7 +60,9 @@ void FitsFormatPlugin::startRead()
     block->imageRows = static_cast<int16_t>(height);
     block->imageColumns = static_cast<int16_t>(width);
     block->depth = static_cast<int16_t>(image.outputDepth);
-    block->planes = static_cast<int16_t>(image.outputPlaneCount());
+    // The transparency plane follows only when undefined pixels are to be
+    // transparent, as the transfer will deliver them.
+    block->planes = static_cast<int16_t>(nullValueMode == -1 ? image.outputPlaneCount() : 1);
 }
 
 void FitsFormatPlugin::continueRead()

@@ -1,0 +1,140 @@
+// What a user waits for in the import dialog on a 4096 x 4096 float32
+// plane: the preview render at the fitted zoom and at 100 %, a change of
+// stretch function (histogram pass, display and render), a level change
+// (render only) and a plane change in a cube. Each runs as the user's
+// action through the stand-in host's dialog manager, so it costs what the
+// dialog costs.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "HostProtocol.h"
+#include "ModalDialog.h"
+#include "PluginHost.h"
+#include "SampleFiles.h"
+#include "UserAction.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr long side = 4096;
+
+void act(ModalDialog& dialog, const std::string& lines)
+{
+    std::istringstream input(lines);
+    for (const UserAction& action : parseUserActions(input, "benchmark"))
+        dialog.perform(action);
+}
+
+std::string benchFile(const std::string& name, void (*write)(const std::string&))
+{
+    fs::path dir = fs::path(BENCH_DATA_DIR);
+    fs::create_directories(dir);
+    fs::path path = dir / name;
+    if (!fs::exists(path))
+        write(path.string());
+    return path.string();
+}
+
+std::string largeFloat()
+{
+    return benchFile("starfield-large-float.fits", samples::writeLargeFloatStarField);
+}
+
+// A cube of two 4096 x 4096 float32 planes.
+void writeLargeCube(const std::string& path)
+{
+    std::vector<double> values(static_cast<size_t>(side * side * 2));
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<double>((i * 2654435761u) % 65536);
+    samples::writeImage(path, -32, {side, side, 2}, values);
+}
+
+// Opens the dialog on the file, runs `setup` once, then times `step` in
+// the benchmark's loop; `undo` runs untimed after each step so that every
+// step does the same work.
+void inDialog(benchmark::State& state, const std::string& file, const std::string& setup, const std::string& step,
+              const std::string& undo)
+{
+    PluginHost host(FITS_MODULE_PATH);
+    host.noInteraction = false;
+    host.withDialogs = true;
+    host.dialogs.user = [&](ModalDialog& dialog) {
+        act(dialog, setup);
+        for (auto _ : state) {
+            act(dialog, step);
+            if (!undo.empty()) {
+                state.PauseTiming();
+                act(dialog, undo);
+                state.ResumeTiming();
+            }
+        }
+        act(dialog, "cancel");
+    };
+    host.prepareImport(file);
+    if (host.call(selectorReadPrepare) != resultSuccess)
+        throw std::runtime_error("cannot open " + file);
+    host.call(selectorReadStart);
+    if (!host.dialogs.runs.empty() && !host.dialogs.runs.back().failure.empty())
+        throw std::runtime_error(host.dialogs.runs.back().failure);
+}
+
+// The fitted zoom of a 4096 x 4096 plane in the 402 x 341 pane is 6.25 %.
+// From 12.5 %, the timed "-" is one render at the fitted zoom.
+void BM_RenderFittedLinear(benchmark::State& state)
+{
+    inDialog(state, largeFloat(), "click 7", "click 5", "click 7");
+}
+
+void BM_RenderFittedLog(benchmark::State& state)
+{
+    inDialog(state, largeFloat(), "choose 37 1\nclick 7", "click 5", "click 7");
+}
+
+// Three steps up from 6.25 % is 50 %; the timed "+" renders at 100 %.
+void BM_Render100Linear(benchmark::State& state)
+{
+    inDialog(state, largeFloat(), "click 7\nclick 7\nclick 7", "click 7", "click 5");
+}
+
+void BM_Render100Log(benchmark::State& state)
+{
+    inDialog(state, largeFloat(), "choose 37 1\nclick 7\nclick 7\nclick 7", "click 7", "click 5");
+}
+
+// The whole update chain: histogram pass, histogram display, level
+// controls, levels and the render at the fitted zoom.
+void BM_StretchChangeToLog(benchmark::State& state)
+{
+    inDialog(state, largeFloat(), "", "choose 37 1", "choose 37 0");
+}
+
+// Typed levels and Apply: the render only.
+void BM_LevelChange(benchmark::State& state)
+{
+    inDialog(state, largeFloat(), "", "type 43 \"1000\"\ntype 45 \"5000\"\nclick 25",
+             "type 43 \"900\"\ntype 45 \"6000\"\nclick 25");
+}
+
+void BM_PlaneChange(benchmark::State& state)
+{
+    inDialog(state, benchFile("cube-large-float.fits", writeLargeCube), "", "choose 15 \"Image 1, Plane 2\"",
+             "choose 15 \"Image 1, Plane 1\"");
+}
+
+}  // namespace
+
+BENCHMARK(BM_RenderFittedLinear)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFittedLog)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Render100Linear)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Render100Log)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StretchChangeToLog)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelChange)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlaneChange)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

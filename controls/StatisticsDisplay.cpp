@@ -1,0 +1,77 @@
+#include "StatisticsDisplay.h"
+
+#include <cstdint>
+
+#include "DialogManager.h"
+#include "DialogState.h"
+#include "FitsFormatPlugin.h"
+#include "NumberText.h"
+#include "StretchControls.h"
+
+namespace {
+
+constexpr int32_t widthItem = 18;
+constexpr int32_t heightItem = 20;
+constexpr int32_t minimumItem = 22;
+constexpr int32_t maximumItem = 24;
+constexpr int32_t meanItem = 27;
+constexpr int32_t stdDevItem = 29;
+constexpr int32_t readoutXItem = 31;
+constexpr int32_t readoutYItem = 33;
+constexpr int32_t readoutValueItem = 35;
+
+// The dialog manager's display settings: plain decimal integers, and
+// floats through their number-to-text procedure.
+constexpr int32_t integerUnits = 10;
+constexpr int32_t plainUnits = 0;
+
+void showInteger(LumoDialog dialog, int32_t number, int32_t low, int32_t high, int32_t value)
+{
+    LumoItem item = requireItem(dialog, number);
+    itemSuite->setNumberUnits(item, integerUnits);
+    itemSuite->setJustify(item, lumoJustifyRight);
+    setItemRange(item, static_cast<float>(low), static_cast<float>(high));
+    itemSuite->setIntValue(item, value);
+}
+
+LumoItem showAsValueText(LumoDialog dialog, int32_t number)
+{
+    LumoItem item = requireItem(dialog, number);
+    itemSuite->setNumberUnits(item, plainUnits);
+    itemSuite->setJustify(item, lumoJustifyRight);
+    itemSuite->setFloatToTextProc(item, &formatValueText);
+    return item;
+}
+
+// A range of the one value, so that the dialog manager keeps it as it is.
+void showSingleValue(LumoDialog dialog, int32_t number, double value)
+{
+    LumoItem item = requireItem(dialog, number);
+    const float shown = dialogValue(value);
+    setItemRange(item, shown, shown);
+    itemSuite->setFloatValue(item, shown);
+}
+
+}  // namespace
+
+void initStatisticsTexts(LumoDialog dialog)
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    dialogState::dialogPlugin->image.dimensions(width, height);
+
+    showInteger(dialog, widthItem, width, width, width);
+    showInteger(dialog, heightItem, height, height, height);
+    showAsValueText(dialog, maximumItem);
+    showAsValueText(dialog, minimumItem);
+    showInteger(dialog, readoutXItem, 0, width, 0);
+    showInteger(dialog, readoutYItem, 0, height, 0);
+    itemSuite->setFloatValue(showAsValueText(dialog, readoutValueItem), 0.0f);
+}
+
+void showHistogramStatistics(LumoDialog dialog)
+{
+    const Histogram& histogram = *dialogState::histogram;
+    showSingleValue(dialog, stdDevItem, histogram.stdDev);
+    showSingleValue(dialog, meanItem, histogram.mean);
+}

@@ -1,0 +1,418 @@
+#include "StretchControls.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "DialogBarrier.h"
+#include "DialogManager.h"
+#include "FitsFormatPlugin.h"
+#include "HistogramView.h"
+#include "NumberText.h"
+#include "PreviewPane.h"
+
+namespace {
+
+constexpr int32_t lowEndItem = 11;
+constexpr int32_t highEndItem = 12;
+constexpr int32_t blackSliderItem = 13;
+constexpr int32_t whiteSliderItem = 14;
+constexpr int32_t applyItem = 25;
+constexpr int32_t meanItem = 27;
+constexpr int32_t stdDevItem = 29;
+constexpr int32_t readoutValueItem = 35;
+constexpr int32_t stretchListItem = 37;
+constexpr int32_t stretchAItem = 39;
+constexpr int32_t blackEditItem = 43;
+constexpr int32_t whiteEditItem = 45;
+
+// In the order of StretchFunction.
+constexpr const char* stretchTexts[] = {"Linear", "log(image + a)", "sqrt(image + a)", "sqrt(log(image + a))",
+                                        "log(log(image + a))"};
+
+// The dialog manager's display settings of the numeric items; nothing in
+// the module reads their effect.
+constexpr int32_t plainUnits = 0;
+constexpr int32_t stretchAPrecision = 3;
+constexpr int32_t stretchAStyle = 2;
+constexpr float stretchAStep = 1.0f;
+constexpr float sliderStep = 1.0f;
+constexpr float noEditStep = 0.0f;
+
+FitsImage& image()
+{
+    return dialogState::dialogPlugin->image;
+}
+
+void setFloat(LumoDialog dialog, int32_t number, double value)
+{
+    itemSuite->setFloatValue(requireItem(dialog, number), dialogValue(value));
+}
+
+double floatOf(LumoDialog dialog, int32_t number)
+{
+    return itemSuite->getFloatValue(requireItem(dialog, number));
+}
+
+// A number shown with two decimals through formatValueText.
+void showAsValueText(LumoItem item, int32_t justify)
+{
+    itemSuite->setFloatToTextProc(item, &formatValueText);
+    itemSuite->setNumberUnits(item, plainUnits);
+    itemSuite->setJustify(item, justify);
+}
+
+// A text at one end of the sliders: the level there.
+void showSpanEnd(LumoDialog dialog, int32_t number, double level)
+{
+    const LevelScale& scale = dialogState::levelScale;
+    LumoItem item = requireItem(dialog, number);
+    itemSuite->setFloatToTextProc(item, &formatValueText);
+    setItemRange(item, dialogValue(scale.spanLow), dialogValue(scale.spanHigh));
+    itemSuite->setFloatValue(item, dialogValue(level));
+}
+
+void placeSlider(LumoDialog dialog, int32_t number, double level)
+{
+    const LevelScale& scale = dialogState::levelScale;
+    LumoItem slider = requireItem(dialog, number);
+    setItemRange(slider, dialogValue(scale.sliderOrigin), dialogValue(scale.sliderSpan));
+    itemSuite->setSmallIncrement(slider, sliderStep);
+    itemSuite->setFloatValue(slider, dialogValue(positionOfLevel(scale, level)));
+}
+
+void placeLevelEdit(LumoDialog dialog, int32_t number, double level)
+{
+    double lowest = 0.0;
+    double highest = 0.0;
+    levelLimits(dialogState::levelScale, lowest, highest);
+    LumoItem edit = requireItem(dialog, number);
+    setItemRange(edit, dialogValue(lowest), dialogValue(highest));
+    itemSuite->setFloatValue(edit, dialogValue(level));
+    itemSuite->setSmallIncrement(edit, noEditStep);
+    itemSuite->setLargeIncrement(edit, noEditStep);
+}
+
+void onStretchFunctionChanged(LumoItem item, LumoNotifier notifier)
+{
+    using namespace dialogState;
+    // Any notification of the list, also the program's own selection at
+    // init, leaves the next level edit unapplied.
+    levelEdit.armed = 0;
+    LumoEntry entry = listSuite->getActiveEntry(itemSuite->getList(item));
+    itemSuite->defaultNotify(item, notifier);
+    if (!isUserChange(notifier) || entry == nullptr)
+        return;
+
+    const auto function = static_cast<StretchFunction>(entrySuite->getIndex(entry));
+    LumoDialog dialog = itemSuite->getDialog(item);
+    itemSuite->enable(requireItem(dialog, stretchAItem), function != StretchFunction::Linear ? 1 : 0);
+    histogramRequest.stretched = true;
+    histogramRequest.setLevels = true;
+    if (image().stretchFunction == function)
+        return;
+    image().stretchFunction = function;
+    recomputeHistogram(dialog);
+    refreshLevelControls(dialog);
+}
+
+void onStretchAChanged(LumoItem item, LumoNotifier notifier)
+{
+    if (!isUserChange(notifier))
+        return;
+    itemSuite->defaultNotify(item, notifier);
+    image().stretchA = itemSuite->getFloatValue(item);
+    LumoDialog dialog = itemSuite->getDialog(item);
+    recomputeHistogram(dialog);
+    refreshLevelControls(dialog);
+}
+
+// Both sliders act on every notification. The moved one stops at the
+// other, so they never cross, and both levels follow the positions.
+void followSliders(LumoItem item, bool blackMoved)
+{
+    using namespace dialogState;
+    LumoDialog dialog = itemSuite->getDialog(item);
+    double black = floatOf(dialog, blackSliderItem);
+    double white = floatOf(dialog, whiteSliderItem);
+    if (blackMoved && black >= white) {
+        itemSuite->setFloatValue(item, dialogValue(white));
+        black = white;
+    } else if (!blackMoved && white <= black) {
+        itemSuite->setFloatValue(item, dialogValue(black));
+        white = black;
+    }
+    histogram->blackLevel = levelAtPosition(levelScale, black);
+    histogram->whiteLevel = levelAtPosition(levelScale, white);
+    applyLevels(histogram->blackLevel, histogram->whiteLevel, dialog);
+}
+
+void onBlackSliderChanged(LumoItem item, LumoNotifier)
+{
+    followSliders(item, true);
+}
+
+void onWhiteSliderChanged(LumoItem item, LumoNotifier)
+{
+    followSliders(item, false);
+}
+
+LumoBoolean trackLevelSlider(LumoItem item, LumoTracker tracker)
+{
+    itemSuite->defaultTrack(item, tracker);
+    const int32_t action = trackerSuite->getAction(tracker);
+    if (action == lumoTrackPressed) {
+        LumoDialog dialog = itemSuite->getDialog(item);
+        itemSuite->setActive(requireItem(dialog, blackEditItem), 0);
+        itemSuite->setActive(requireItem(dialog, whiteEditItem), 0);
+    }
+    noteSliderAction(dialogState::levelEdit, action);
+    return 1;
+}
+
+// A typed level: clamped, shown, its slider moved; applied unless the edits
+// are disarmed.
+void commitTypedLevel(LumoItem item, LumoNotifier notifier, bool blackTyped)
+{
+    using namespace dialogState;
+    if (!isUserChange(notifier))
+        return;
+    itemSuite->defaultNotify(item, notifier);
+    LumoDialog dialog = itemSuite->getDialog(item);
+    double black = floatOf(dialog, blackEditItem);
+    double white = floatOf(dialog, whiteEditItem);
+    double lowest = 0.0;
+    double highest = 0.0;
+    levelLimits(levelScale, lowest, highest);
+    if (blackTyped) {
+        black = typedBlackLevel(black, white, lowest);
+        itemSuite->setFloatValue(item, dialogValue(black));
+        histogram->blackLevel = black;
+        setFloat(dialog, blackSliderItem, positionOfLevel(levelScale, black));
+    } else {
+        white = typedWhiteLevel(white, black, highest);
+        itemSuite->setFloatValue(item, dialogValue(white));
+        histogram->whiteLevel = white;
+        setFloat(dialog, whiteSliderItem, positionOfLevel(levelScale, white));
+    }
+    if (commitLevelEdit(levelEdit))
+        applyLevels(black, white, dialog);
+}
+
+void onBlackEditChanged(LumoItem item, LumoNotifier notifier)
+{
+    commitTypedLevel(item, notifier, true);
+}
+
+void onWhiteEditChanged(LumoItem item, LumoNotifier notifier)
+{
+    commitTypedLevel(item, notifier, false);
+}
+
+// The edits' values as they stand, unclamped. Renders only when a render
+// was pending already.
+void onApplyLevels(LumoItem item, LumoNotifier notifier)
+{
+    using namespace dialogState;
+    if (!isUserChange(notifier))
+        return;
+    LumoDialog dialog = itemSuite->getDialog(item);
+    histogram->blackLevel = floatOf(dialog, blackEditItem);
+    histogram->whiteLevel = floatOf(dialog, whiteEditItem);
+    itemSuite->defaultNotify(item, notifier);
+    applyLevels(histogram->blackLevel, histogram->whiteLevel, dialog);
+}
+
+}  // namespace
+
+float dialogValue(double value)
+{
+    return static_cast<float>(value);
+}
+
+double valuePerStep(const LevelScale& scale)
+{
+    const double steps = scale.sliderSpan - scale.sliderOrigin;
+    return steps == 0.0 ? 1.0 : (scale.spanHigh - scale.spanLow) / steps;
+}
+
+double levelAtPosition(const LevelScale& scale, double position)
+{
+    return position * valuePerStep(scale) + scale.valueOrigin;
+}
+
+double positionOfLevel(const LevelScale& scale, double level)
+{
+    const double position = (level - scale.valueOrigin) / valuePerStep(scale);
+    if (std::isfinite(position))
+        return position;
+    return level > scale.valueOrigin ? scale.sliderSpan : scale.sliderOrigin;
+}
+
+void levelLimits(const LevelScale& scale, double& lowest, double& highest)
+{
+    lowest = std::min(scale.typeMin, scale.spanLow);
+    highest = std::max(scale.typeMax, scale.spanHigh);
+}
+
+double typedBlackLevel(double black, double white, double lowest)
+{
+    if (black > white)
+        black = white;
+    return black < lowest ? lowest : black;
+}
+
+double typedWhiteLevel(double white, double black, double highest)
+{
+    if (white < black)
+        white = black;
+    return white > highest ? highest : white;
+}
+
+bool commitLevelEdit(LevelEditState& state)
+{
+    if (state.armed == 0) {
+        state.armed = 1;
+        return false;
+    }
+    state.previewPending = 1;
+    return true;
+}
+
+void noteSliderAction(LevelEditState& state, int32_t action)
+{
+    state.previewPending = action == lumoTrackReleased ? 1 : 0;
+}
+
+void setItemRange(LumoItem item, float low, float high)
+{
+    itemSuite->setMinFloatValue(item, low);
+    itemSuite->setMaxFloatValue(item, high);
+}
+
+void initLevelLabels(LumoDialog dialog)
+{
+    LevelScale& scale = dialogState::levelScale;
+    image().dataRange(scale.dataMin, scale.dataMax);
+    image().typeRange(scale.typeMin, scale.typeMax);
+
+    // The span is still empty: the ends show 0.00 until the first refresh.
+    const struct {
+        int32_t number;
+        int32_t justify;
+        double level;
+    } ends[] = {{highEndItem, lumoJustifyRight, scale.spanHigh}, {lowEndItem, lumoJustifyLeft, scale.spanLow}};
+    for (const auto& end : ends) {
+        showAsValueText(requireItem(dialog, end.number), end.justify);
+        showSpanEnd(dialog, end.number, end.level);
+    }
+    setItemRange(requireItem(dialog, readoutValueItem), dialogValue(scale.spanLow), dialogValue(scale.spanHigh));
+    for (int32_t number : {meanItem, stdDevItem})
+        showAsValueText(requireItem(dialog, number), lumoJustifyRight);
+}
+
+void initStretchControls(LumoDialog dialog)
+{
+    LumoItem listItem = requireItem(dialog, stretchListItem);
+    LumoList list = itemSuite->getList(listItem);
+    if (list == nullptr)
+        throw MissingDialogItem{stretchListItem};
+    itemSuite->setNotifyProc(listItem, guarded<&onStretchFunctionChanged>);
+    for (int32_t index = listSuite->countEntries(list) - 1; index >= 0; --index)
+        listSuite->removeEntry(list, index);
+    LumoEntry first = nullptr;
+    for (const char* text : stretchTexts) {
+        LumoEntry entry = listSuite->insertEntry(list, -1);
+        if (entry == nullptr)
+            throw MissingDialogItem{stretchListItem};
+        entrySuite->setText(entry, text);
+        if (first == nullptr)
+            first = entry;
+    }
+    entrySuite->select(first, 1);
+
+    LumoItem a = requireItem(dialog, stretchAItem);
+    itemSuite->enable(a, 0);
+    itemSuite->setTextToFloatProc(a, &parseValueText);
+    itemSuite->setFloatToTextProc(a, &formatValueText);
+    itemSuite->setFloatValue(a, 0.0f);
+    itemSuite->setNumberUnits(a, plainUnits);
+    itemSuite->setNumberPrecision(a, stretchAPrecision);
+    itemSuite->setSmallIncrement(a, stretchAStep);
+    itemSuite->setNumberStyle(a, stretchAStyle);
+    itemSuite->setNotifyProc(a, guarded<&onStretchAChanged>);
+}
+
+void initLevelControls(LumoDialog dialog)
+{
+    dialogState::levelEdit.armed = 1;
+    const struct {
+        int32_t number;
+        LumoNotifyProc notify;
+    } sliders[] = {{blackSliderItem, guarded<&onBlackSliderChanged>}, {whiteSliderItem, guarded<&onWhiteSliderChanged>}},
+      edits[] = {{blackEditItem, guarded<&onBlackEditChanged>}, {whiteEditItem, guarded<&onWhiteEditChanged>}};
+    for (const auto& slider : sliders) {
+        LumoItem item = requireItem(dialog, slider.number);
+        itemSuite->setNotifyProc(item, slider.notify);
+        itemSuite->setTrackProc(item, guarded<&trackLevelSlider>);
+        itemSuite->setTrackMask(item, lumoTrackMaskAll);
+    }
+    for (const auto& edit : edits) {
+        LumoItem item = requireItem(dialog, edit.number);
+        itemSuite->setTextToFloatProc(item, &parseValueText);
+        itemSuite->setFloatToTextProc(item, &formatValueText);
+        itemSuite->setNumberUnits(item, plainUnits);
+        itemSuite->setNotifyProc(item, edit.notify);
+    }
+    itemSuite->setNotifyProc(requireItem(dialog, applyItem), guarded<&onApplyLevels>);
+    refreshLevelControls(dialog);
+}
+
+void refreshLevelControls(LumoDialog dialog)
+{
+    using namespace dialogState;
+    double low = 0.0;
+    double high = 0.0;
+    image().dataRange(low, high);
+    // Another image of the file may have another sample type.
+    image().typeRange(levelScale.typeMin, levelScale.typeMax);
+
+    LumoRect bounds = {};
+    itemSuite->getBounds(requireItem(dialog, blackSliderItem), &bounds);
+    levelScale.sliderSpan = bounds.right - bounds.left;
+    levelScale.sliderOrigin = 0.0;
+    levelScale.spanLow = low;
+    levelScale.spanHigh = high;
+    levelScale.valueOrigin = low;
+
+    basicSuite->yieldToHost(0, 0, 0);
+    levelEdit.previewPending = 1;
+
+    placeSlider(dialog, blackSliderItem, histogram->blackLevel);
+    placeSlider(dialog, whiteSliderItem, histogram->whiteLevel);
+    showSpanEnd(dialog, highEndItem, levelScale.spanHigh);
+    placeLevelEdit(dialog, whiteEditItem, histogram->whiteLevel);
+    showSpanEnd(dialog, lowEndItem, levelScale.spanLow);
+    placeLevelEdit(dialog, blackEditItem, histogram->blackLevel);
+    setItemRange(requireItem(dialog, readoutValueItem), dialogValue(levelScale.spanLow),
+                 dialogValue(levelScale.spanHigh));
+
+    applyLevels(histogram->blackLevel, histogram->whiteLevel, dialog);
+}
+
+void applyLevels(double black, double white, LumoDialog dialog)
+{
+    image().blackLevel = black;
+    image().whiteLevel = white;
+    showLevels(dialog);
+    LevelEditState& edit = dialogState::levelEdit;
+    if (edit.previewPending != 0) {
+        refreshPreview(dialog);
+        edit.previewPending = 0;
+    }
+}
+
+void showLevels(LumoDialog dialog)
+{
+    setFloat(dialog, blackEditItem, image().blackLevel);
+    setFloat(dialog, whiteEditItem, image().whiteLevel);
+}

@@ -1,0 +1,300 @@
+// The histogram view: the display pass on linear and logarithmic axes, the
+// lines of the pane, the y-axis choice and its memory from one dialog to
+// the next, and the pass the dialog runs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <vector>
+
+#include "DialogFixture.h"
+#include "DialogState.h"
+#include "HistogramView.h"
+#include "ImportDialog.h"
+#include "NumberText.h"
+
+namespace {
+
+constexpr double minusInfinity = -std::numeric_limits<double>::infinity();
+
+constexpr int32_t axisLabel = 9;
+constexpr int32_t progressStrip = 4;
+constexpr int32_t linearRadio = 53;
+constexpr int32_t logarithmicRadio = 54;
+
+// The example pane is 98 pixels high.
+constexpr int32_t paneHeight = 98;
+
+Histogram counted(const std::vector<double>& counts)
+{
+    Histogram histogram;
+    histogram.bins = counts;
+    histogram.binCount = static_cast<int32_t>(counts.size());
+    histogram.rawCounts = true;
+    return histogram;
+}
+
+struct Line {
+    int32_t fromX, fromY, toX, toY;
+    bool operator==(const Line& other) const
+    {
+        return fromX == other.fromX && fromY == other.fromY && toX == other.toX && toY == other.toY;
+    }
+};
+
+void PrintTo(const Line& line, std::ostream* out)
+{
+    *out << "(" << line.fromX << ", " << line.fromY << ") to (" << line.toX << ", " << line.toY << ")";
+}
+
+std::vector<Line> linesOf(const Histogram& histogram, const LumoRect& bounds)
+{
+    std::vector<Line> lines;
+    traceHistogram(histogram, bounds,
+                   [&](const LumoPoint& from, const LumoPoint& to) { lines.push_back({from.x, from.y, to.x, to.y}); });
+    return lines;
+}
+
+const HistogramOptions linearAxis{true, false};
+const HistogramOptions logarithmicAxis{true, true};
+
+// The axis type changes: the bins hold the other type's heights.
+void switchAxis(Histogram& histogram, const HistogramOptions& options, int32_t height = paneHeight)
+{
+    histogram.displayReady = false;
+    scaleHistogram(histogram, options, 263, height);
+}
+
+struct DecadeCase {
+    double peak;
+    int32_t decades;
+    double label;
+};
+
+void PrintTo(const DecadeCase& c, std::ostream* out)
+{
+    *out << c.peak;
+}
+
+class DecadeTest : public ::testing::TestWithParam<DecadeCase> {};
+
+TEST_P(DecadeTest, LabelIsThePowerOfTenAboveThePeak)
+{
+    const DecadeCase& c = GetParam();
+    for (const HistogramOptions& options : {linearAxis, logarithmicAxis}) {
+        Histogram histogram = counted({1, c.peak, 0});
+        scaleHistogram(histogram, options, 263, paneHeight);
+        EXPECT_EQ(histogram.decades, c.decades) << "logarithmic " << options.logScale;
+        EXPECT_EQ(axisLabelValue(histogram), c.label) << "logarithmic " << options.logScale;
+        EXPECT_EQ(histogram.peakBin, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Peaks, DecadeTest,
+                         ::testing::Values(DecadeCase{1, 1, 10}, DecadeCase{9, 1, 10}, DecadeCase{10, 2, 100},
+                                           DecadeCase{999, 3, 1000}, DecadeCase{1000, 4, 10000},
+                                           DecadeCase{4321, 4, 10000}, DecadeCase{100000, 6, 1e6}));
+
+TEST(ScaleHistogramTest, LinearBarsAndTicks)
+{
+    Histogram histogram = counted({4321, 100, 0, 1});
+    scaleHistogram(histogram, linearAxis, 263, paneHeight);
+
+    // Four decades of round-half-up(98 / 4) = 25 pixels.
+    EXPECT_EQ(histogram.ticks, (std::vector<int32_t>{0, 25, 50, 75, 100}));
+    EXPECT_EQ(histogram.tickCount, 5);
+    const double scale = 98.0 / 4321.0;
+    EXPECT_DOUBLE_EQ(histogram.yScale, scale);
+    EXPECT_DOUBLE_EQ(histogram.bins[0], 98.0);
+    EXPECT_DOUBLE_EQ(histogram.bins[1], 100 * scale);
+    EXPECT_EQ(histogram.bins[2], 0.0);
+    EXPECT_DOUBLE_EQ(histogram.bins[3], scale);
+    EXPECT_TRUE(histogram.displayReady);
+    EXPECT_FALSE(histogram.rawCounts);
+}
+
+TEST(ScaleHistogramTest, LogarithmicBarsAndTicks)
+{
+    Histogram histogram = counted({4321, 100, 0, 1});
+    scaleHistogram(histogram, logarithmicAxis, 263, paneHeight);
+
+    const double scale = 98.0 / std::log10(4321.0);
+    EXPECT_DOUBLE_EQ(histogram.yScale, scale);
+    EXPECT_DOUBLE_EQ(histogram.bins[0], 98.0);
+    EXPECT_DOUBLE_EQ(histogram.bins[1], 2 * scale);
+    EXPECT_EQ(histogram.bins[2], minusInfinity);
+    // A bin counted once has no height.
+    EXPECT_EQ(histogram.bins[3], 0.0);
+
+    // Ticks at 25 * (decade + log10(multiple)): 25 * 0.301 = 7.5 rounds up to 8.
+    ASSERT_EQ(histogram.tickCount, 40);
+    EXPECT_EQ(histogram.ticks[0], 0);
+    EXPECT_EQ(histogram.ticks[1], 8);
+    EXPECT_EQ(histogram.ticks[9], 25);
+    EXPECT_EQ(histogram.ticks[10], 25);
+    EXPECT_EQ(histogram.ticks[11], 33);
+    EXPECT_EQ(histogram.ticks[39], 100);
+}
+
+TEST(ScaleHistogramTest, SwitchingAxesRestoresTheHeightsWithoutAPass)
+{
+    const std::vector<double> counts = {4321, 100, 0, 1, 57};
+    for (const HistogramOptions& first : {linearAxis, logarithmicAxis}) {
+        const HistogramOptions& second = first.logScale ? linearAxis : logarithmicAxis;
+        Histogram direct = counted(counts);
+        scaleHistogram(direct, first, 263, paneHeight);
+
+        Histogram switched = counted(counts);
+        scaleHistogram(switched, first, 263, paneHeight);
+        switchAxis(switched, second);
+        switchAxis(switched, first);
+        for (size_t i = 0; i < counts.size(); ++i) {
+            if (std::isinf(direct.bins[i]))
+                EXPECT_EQ(switched.bins[i], direct.bins[i]) << i;
+            else
+                EXPECT_NEAR(switched.bins[i], direct.bins[i], 1e-9) << "bin " << i << ", log " << first.logScale;
+        }
+        EXPECT_EQ(switched.ticks, direct.ticks);
+    }
+}
+
+TEST(ScaleHistogramTest, DecadesSurviveTheWayBackFromLogarithmic)
+{
+    // In a pane 72 pixels high, 10^(log10(1e7) * s / s) comes back as
+    // 9999999.99999998: still a peak of eight digits.
+    Histogram histogram = counted({1e7, 5});
+    scaleHistogram(histogram, logarithmicAxis, 263, 72);
+    switchAxis(histogram, linearAxis, 72);
+    EXPECT_EQ(histogram.decades, 8);
+}
+
+TEST(ScaleHistogramTest, WithoutCountsThereAreNoTicksAndTheScaleStaysFinite)
+{
+    for (const HistogramOptions& options : {linearAxis, logarithmicAxis}) {
+        SCOPED_TRACE(options.logScale);
+        Histogram histogram = counted({0, 0, 0});
+        scaleHistogram(histogram, options, 263, paneHeight);
+        EXPECT_EQ(histogram.decades, 0);
+        EXPECT_EQ(histogram.tickCount, 0);
+        EXPECT_EQ(histogram.yScale, 1.0);
+        EXPECT_EQ(axisLabelValue(histogram), 1.0);
+
+        switchAxis(histogram, options.logScale ? linearAxis : logarithmicAxis);
+        EXPECT_EQ(histogram.yScale, 1.0);
+        for (double bin : histogram.bins)
+            EXPECT_FALSE(std::isnan(bin));
+        // Only the two axes, the y axis over the whole height.
+        const LumoRect bounds = {0, 0, 263, paneHeight};
+        const std::vector<Line> lines = linesOf(histogram, bounds);
+        EXPECT_EQ(lines, (std::vector<Line>{{5, 0, 5, paneHeight}, {5, paneHeight - 1, 263, paneHeight - 1}}));
+    }
+}
+
+TEST(ScaleHistogramTest, LogarithmicPeakOfOneCountKeepsTheCounts)
+{
+    // log10(1) = 0: no scale makes such a peak fill the pane.
+    Histogram histogram = counted({1, 0, 1});
+    scaleHistogram(histogram, logarithmicAxis, 263, paneHeight);
+    EXPECT_EQ(histogram.decades, 1);
+    EXPECT_EQ(histogram.yScale, 1.0);
+    EXPECT_EQ(histogram.bins, (std::vector<double>{0, minusInfinity, 0}));
+
+    switchAxis(histogram, linearAxis);
+    EXPECT_EQ(histogram.bins, (std::vector<double>{98, 0, 98}));
+}
+
+TEST(HistogramBinCountTest, OneBinPerColumnRightOfTheAxis)
+{
+    EXPECT_EQ(histogramBinCount(263), 258);
+    EXPECT_EQ(histogramBinCount(-263), 258);
+}
+
+TEST(TraceHistogramTest, AxesTicksAndBarsOfAtLeastOnePixel)
+{
+    Histogram histogram;
+    histogram.bins = {3.5, 0.4, minusInfinity, 2.0, 9.0};
+    histogram.binCount = 4;
+    histogram.ticks = {0, 10};
+    histogram.tickCount = 2;
+    const LumoRect bounds = {0, 0, 20, 50};
+
+    const std::vector<Line> expected = {
+        {5, 40, 5, 50},   // y axis up to the top tick
+        {5, 49, 20, 49},  // x axis
+        {0, 50, 5, 50},   // ticks
+        {0, 40, 5, 40},
+        {5, 50, 5, 46},  // 3.5 rounds up to 4
+        {8, 50, 8, 48},  // 0.4 and the empty bin draw nothing; the fifth bin is not in use
+    };
+    EXPECT_EQ(linesOf(histogram, bounds), expected);
+}
+
+class HistogramViewTest : public DialogTest {
+protected:
+    void openRamp() { openFile({{16, {50, 40}, ramp(2000)}}); }
+    Histogram& histogram() { return *dialogState::histogram; }
+};
+
+TEST_F(HistogramViewTest, FirstPassFillsThePaneOfTheDialog)
+{
+    openRamp();
+    runInit();
+
+    // The fake's pane is 263 x 98 pixels.
+    EXPECT_EQ(histogram().binCount, 258);
+    EXPECT_TRUE(histogram().displayReady);
+    EXPECT_TRUE(dialogState::histogramOptions.logScale);
+    EXPECT_FALSE(fake.item(progressStrip).shown);
+    // 2000 samples in 258 bins: 7 or 8 in each, so one decade, up to 10.
+    EXPECT_EQ(histogram().decades, 1);
+    EXPECT_EQ(fake.item(axisLabel).floatToText, &formatScaleLabel);
+    EXPECT_EQ(fake.shownText(axisLabel), "1e+01");
+    EXPECT_EQ(fake.item(axisLabel).justify, lumoJustifyLeft);
+
+    const LumoDrawerRecord drawn = fake.draw(histogramPaneItem);
+    EXPECT_EQ(drawn.clears, 1);
+    int bars = 0;
+    for (int32_t bin = 0; bin < histogram().binCount; ++bin)
+        bars += roundHalfUp(histogram().bins[static_cast<size_t>(bin)]) >= 1.0 ? 1 : 0;
+    EXPECT_EQ(drawn.lines.size(), static_cast<size_t>(2 + histogram().tickCount + bars));
+}
+
+TEST_F(HistogramViewTest, AxisChoiceIsKeptForTheNextDialog)
+{
+    openRamp();
+    runInit();
+    EXPECT_FALSE(fake.item(linearRadio).checked);
+    EXPECT_TRUE(fake.item(logarithmicRadio).checked);
+    const int redraws = histogramRedraws();
+
+    fake.click(linearRadio);
+    EXPECT_EQ(options.histogramLinear, 1);
+    EXPECT_FALSE(dialogState::histogramOptions.logScale);
+    EXPECT_EQ(histogram().ticks.size(), static_cast<size_t>(histogram().decades + 1));
+    EXPECT_GT(histogramRedraws(), redraws);
+
+    const int afterSwitch = histogramRedraws();
+    fake.click(linearRadio);
+    EXPECT_EQ(histogramRedraws(), afterSwitch);
+
+    releaseDialogState();
+    runInit();
+    EXPECT_TRUE(fake.item(linearRadio).checked);
+    EXPECT_FALSE(fake.item(logarithmicRadio).checked);
+    EXPECT_FALSE(dialogState::histogramOptions.logScale);
+}
+
+TEST_F(HistogramViewTest, SwitchingTheAxisRunsNoPass)
+{
+    openRamp();
+    runInit();
+    const double mean = histogram().mean;
+    dialogState::histogram->mean = mean + 1.0;  // a pass would set it again
+
+    fake.click(linearRadio);
+    fake.click(logarithmicRadio);
+    EXPECT_EQ(histogram().mean, mean + 1.0);
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+// The image and plane list: its entries, and what choosing one loads and
+// brings up to date.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "DialogFixture.h"
+#include "DialogState.h"
+#include "HostProtocol.h"
+#include "ImageSelector.h"
+#include "ImportDialog.h"
+
+namespace {
+
+constexpr int32_t widthValue = 18;
+constexpr int32_t heightValue = 20;
+constexpr int32_t meanValue = 27;
+constexpr int32_t stdDevValue = 29;
+constexpr int32_t lowEnd = 11;
+constexpr int32_t highEnd = 12;
+constexpr int32_t planeList = 15;
+constexpr int32_t eightBitRadio = 41;
+constexpr int32_t blackNulls = 56;
+constexpr int32_t transparentNulls = 57;
+
+// FITS data come in records of 2880 bytes: one plane of 36 x 20 floats each.
+constexpr long recordFloats = 720;
+constexpr uintmax_t recordBytes = 2880;
+
+TEST(PlaneEntryValueTest, IndexAboveThePlaneNumber)
+{
+    const struct {
+        int32_t index;
+        int32_t plane;
+        uint32_t value;
+    } cases[] = {{0, 1, 1}, {0, 3, 3}, {1, 1, 65537}, {2, 7, 2 * 65536 + 7}, {65535, 65535, 0xFFFFFFFF}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(planeEntryValue(c.index, c.plane), c.value);
+        int32_t index = -1;
+        int32_t plane = -1;
+        decodePlaneEntry(c.value, index, plane);
+        EXPECT_EQ(index, c.index);
+        EXPECT_EQ(plane, c.plane);
+    }
+}
+
+class ImageSelectorTest : public DialogTest {
+protected:
+    // A 3-plane cube of 4 x 3 samples, then a 2-D image of 5 x 2.
+    void openCubeAndImage(const std::vector<double>& secondPlane = ramp(12, 100.0))
+    {
+        std::vector<double> cube = ramp(12, 1.0);
+        cube.insert(cube.end(), secondPlane.begin(), secondPlane.end());
+        const std::vector<double> third = ramp(12, 1000.0);
+        cube.insert(cube.end(), third.begin(), third.end());
+        openFile({{-32, {4, 3, 3}, cube}, {16, {5, 2}, ramp(10)}});
+    }
+
+    Histogram& histogram() { return *dialogState::histogram; }
+};
+
+TEST_F(ImageSelectorTest, CubeThenImageListsEveryPlane)
+{
+    openCubeAndImage();
+    const std::vector<std::string> texts = {"Image 1, Plane 1", "Image 1, Plane 2", "Image 1, Plane 3",
+                                            "Image 2, Plane 1"};
+    const std::vector<uint32_t> values = {1, 2, 3, 65537};
+
+    const std::vector<PlaneEntry> entries = planeEntries(image());
+    ASSERT_EQ(entries.size(), texts.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].text, texts[i]);
+        EXPECT_EQ(entries[i].value, values[i]);
+    }
+
+    runInit();
+    EXPECT_EQ(fake.entryTexts(planeList), texts);
+    EXPECT_EQ(fake.selectedIndex(planeList), 0);
+    const auto& listed = fake.item(planeList).list->entries;
+    for (size_t i = 0; i < listed.size(); ++i)
+        EXPECT_EQ(listed[i]->userData, values[i]);
+}
+
+TEST_F(ImageSelectorTest, SingleImageListsOneEntry)
+{
+    openFile({{8, {3, 3}, ramp(9)}});
+    runInit();
+    EXPECT_EQ(fake.entryTexts(planeList), std::vector<std::string>{"Image 1, Plane 1"});
+}
+
+TEST_F(ImageSelectorTest, ChoosingThePlaneInMemoryDoesNothing)
+{
+    openCubeAndImage();
+    runInit();
+    const int passes = histogramRedraws();
+    const int renders = previewRedraws();
+
+    fake.choose(planeList, 0);
+    EXPECT_EQ(histogramRedraws(), passes);
+    EXPECT_EQ(previewRedraws(), renders);
+    EXPECT_EQ(image().loadedPlaneNumber(), 1);
+}
+
+TEST_F(ImageSelectorTest, AnotherPlaneKeepsTheLevelsAndRespansTheSliders)
+{
+    openCubeAndImage();
+    runInit();
+    const double black = image().blackLevel;
+    const double white = image().whiteLevel;
+    const int renders = previewRedraws();
+
+    fake.choose(planeList, 1);
+    EXPECT_EQ(image().loadedImageIndex(), 0);
+    EXPECT_EQ(image().loadedPlaneNumber(), 2);
+    EXPECT_EQ(image().blackLevel, black);
+    EXPECT_EQ(image().whiteLevel, white);
+    EXPECT_EQ(fake.shownText(lowEnd), "100.00");
+    EXPECT_EQ(fake.shownText(highEnd), "111.00");
+    // Samples 100 to 111.
+    EXPECT_EQ(fake.shownText(meanValue), "105.50");
+    EXPECT_EQ(previewRedraws(), renders + 1);
+
+    fake.choose(planeList, 3);
+    EXPECT_EQ(image().loadedImageIndex(), 1);
+    EXPECT_EQ(fake.shownText(widthValue), "5");
+    EXPECT_EQ(fake.shownText(heightValue), "2");
+}
+
+TEST_F(ImageSelectorTest, ConstantPlaneShowsItsValueAndNoBars)
+{
+    openCubeAndImage(std::vector<double>(12, 7.0));
+    runInit();
+    fake.choose(planeList, 1);
+
+    EXPECT_EQ(fake.shownText(meanValue), "7.00");
+    EXPECT_EQ(fake.shownText(stdDevValue), "0.00");
+    EXPECT_EQ(histogram().tickCount, 0);
+    // The two axes only: plane 1's bars are gone.
+    EXPECT_EQ(fake.draw(histogramPaneItem).lines.size(), 2u);
+}
+
+TEST_F(ImageSelectorTest, ChosenDepthSurvivesAPlaneChange)
+{
+    openCubeAndImage();
+    runInit();
+    fake.click(eightBitRadio);
+    fake.choose(planeList, 3);
+    EXPECT_EQ(image().outputDepth, 8);
+    EXPECT_TRUE(fake.item(eightBitRadio).checked);
+}
+
+TEST_F(ImageSelectorTest, EightBitHostStaysAtEightBitsOnAnotherImage)
+{
+    plugin.hostVersion.major = 2;
+    openCubeAndImage();
+    runInit();
+    fake.choose(planeList, 3);
+    EXPECT_EQ(image().outputDepth, 8);
+}
+
+TEST_F(ImageSelectorTest, NullValueRadiosFollowThePlane)
+{
+    // The first image has undefined pixels, the second has none.
+    std::vector<double> withNulls = ramp(12, 1.0);
+    withNulls[5] = std::numeric_limits<double>::quiet_NaN();
+    openFile({{-32, {4, 3}, withNulls}, {16, {5, 2}, ramp(10)}});
+    runInit();
+    EXPECT_TRUE(fake.item(transparentNulls).enabled);
+    fake.click(transparentNulls);
+    EXPECT_EQ(plugin.nullValueMode, -1);
+
+    fake.choose(planeList, 1);
+    EXPECT_FALSE(fake.item(blackNulls).enabled);
+    EXPECT_FALSE(fake.item(transparentNulls).enabled);
+    EXPECT_TRUE(fake.item(blackNulls).checked);
+    EXPECT_EQ(plugin.nullValueMode, 0);
+
+    fake.choose(planeList, 0);
+    EXPECT_TRUE(fake.item(transparentNulls).enabled);
+    EXPECT_EQ(plugin.nullValueMode, 0);
+}
+
+TEST_F(ImageSelectorTest, UnreadablePlaneEndsTheImport)
+{
+    // Three one-record planes, the last one cut off the file.
+    path = dir.file("cut.fits");
+    {
+        FitsWriter writer(path);
+        writer.image(-32, {36, 20, 3}).pixels(ramp(3 * recordFloats));
+    }
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) - recordBytes);
+    ASSERT_TRUE(image().open(path.c_str(), &plugin));
+    ASSERT_EQ(image().loadPlane(0, 1), 0);
+    runInit();
+
+    const int passes = histogramRedraws();
+    // A second notification finds the image failed and reads nothing.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        fake.choose(planeList, 2);
+        EXPECT_EQ(plugin.result(), resultFileUnreadable);
+        EXPECT_TRUE(fake.ended);
+        EXPECT_NE(fake.endResult, 1);
+        EXPECT_EQ(histogramRedraws(), passes);
+    }
+}
+
+TEST_F(ImageSelectorTest, RefusedPlaneBlockEndsTheImportWithItsCode)
+{
+    openCubeAndImage();
+    runInit();
+    // The 2-D image needs a block of another size.
+    host.refuseBuffers = true;
+    fake.choose(planeList, 3);
+    EXPECT_EQ(plugin.result(), resultNoMemory);
+    EXPECT_TRUE(fake.ended);
+    EXPECT_NE(fake.endResult, 1);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// The statistics texts: size and pointer readouts as integers, the
+// plane's values in stretched units through the dialog's number texts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DialogFixture.h"
+#include "NumberText.h"
+
+namespace {
+
+constexpr int32_t widthValue = 18;
+constexpr int32_t heightValue = 20;
+constexpr int32_t minimumValue = 22;
+constexpr int32_t maximumValue = 24;
+constexpr int32_t meanValue = 27;
+constexpr int32_t stdDevValue = 29;
+constexpr int32_t readoutX = 31;
+constexpr int32_t readoutY = 33;
+constexpr int32_t readoutValue = 35;
+constexpr int32_t stretchList = 37;
+
+constexpr int32_t integerUnits = 10;
+constexpr int32_t logEntry = 1;
+
+using StatisticsDisplayTest = DialogTest;
+
+TEST_F(StatisticsDisplayTest, SizeAndPointerReadoutsAreIntegers)
+{
+    openFile({{16, {512, 256}, std::vector<double>(512 * 256, 3.0)}});
+    runInit();
+
+    const struct {
+        int32_t item;
+        const char* text;
+        float minimum;
+        float maximum;
+    } integers[] = {{widthValue, "512", 512, 512},
+                    {heightValue, "256", 256, 256},
+                    {readoutX, "0", 0, 512},
+                    {readoutY, "0", 0, 256}};
+    for (const auto& shown : integers) {
+        SCOPED_TRACE(shown.item);
+        const LumoItemRecord& item = fake.item(shown.item);
+        EXPECT_EQ(fake.shownText(shown.item), shown.text);
+        EXPECT_EQ(item.numberUnits, integerUnits);
+        EXPECT_EQ(item.justify, lumoJustifyRight);
+        EXPECT_EQ(item.minimum, shown.minimum);
+        EXPECT_EQ(item.maximum, shown.maximum);
+    }
+    for (int32_t number : {minimumValue, maximumValue, meanValue, stdDevValue, readoutValue}) {
+        SCOPED_TRACE(number);
+        const LumoItemRecord& item = fake.item(number);
+        EXPECT_EQ(item.floatToText, &formatValueText);
+        EXPECT_EQ(item.numberUnits, 0);
+        EXPECT_EQ(item.justify, lumoJustifyRight);
+    }
+}
+
+TEST_F(StatisticsDisplayTest, ValuesAreInStretchedUnits)
+{
+    // 1 to 1000: the log range is 0 to 3.
+    openFile({{-32, {40, 25}, ramp(1000, 1.0)}});
+    runInit();
+    EXPECT_EQ(fake.shownText(minimumValue), "1.00");
+    EXPECT_EQ(fake.shownText(maximumValue), "1000.00");
+    EXPECT_EQ(fake.shownText(meanValue), "500.50");
+
+    fake.choose(stretchList, logEntry);
+    EXPECT_EQ(fake.shownText(minimumValue), "0.00");
+    EXPECT_EQ(fake.shownText(maximumValue), "3.00");
+}
+
+TEST_F(StatisticsDisplayTest, SmallStatisticsInExponentForm)
+{
+    // Mean 0.004 and standard deviation 0.004.
+    openFile({{-64, {2, 1}, {0.008, 0.0}}});
+    runInit();
+    EXPECT_EQ(fake.shownText(meanValue), "4.00e-03");
+    EXPECT_EQ(fake.shownText(stdDevValue), "4.00e-03");
+}
+
+}  // namespace

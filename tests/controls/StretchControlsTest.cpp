@@ -1,0 +1,406 @@
+// The stretch and level controls: the slider mapping, the rules for typed
+// levels and the edits' bookkeeping, and the way a change of function, a or
+// levels travels through the dialog to the image and the preview.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "DialogFixture.h"
+#include "DialogState.h"
+#include "StretchControls.h"
+
+namespace {
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+constexpr int32_t lowEnd = 11;
+constexpr int32_t highEnd = 12;
+constexpr int32_t blackSlider = 13;
+constexpr int32_t whiteSlider = 14;
+constexpr int32_t applyButton = 25;
+constexpr int32_t meanText = 27;
+constexpr int32_t stdDevText = 29;
+constexpr int32_t stretchList = 37;
+constexpr int32_t stretchA = 39;
+constexpr int32_t blackEdit = 43;
+constexpr int32_t whiteEdit = 45;
+
+constexpr int32_t logEntry = 1;
+
+// Sliders 400 pixels wide over the levels 10 to 50.
+LevelScale scaleOver(double low, double high, double sliderSpan = 400.0)
+{
+    LevelScale scale;
+    scale.spanLow = low;
+    scale.spanHigh = high;
+    scale.valueOrigin = low;
+    scale.sliderSpan = sliderSpan;
+    return scale;
+}
+
+TEST(LevelScaleTest, OneStepPerSliderPixelAcrossTheStretchedRange)
+{
+    const LevelScale scale = scaleOver(10.0, 50.0);
+    EXPECT_DOUBLE_EQ(valuePerStep(scale), 0.1);
+    EXPECT_DOUBLE_EQ(levelAtPosition(scale, 0.0), 10.0);
+    EXPECT_DOUBLE_EQ(levelAtPosition(scale, 400.0), 50.0);
+    EXPECT_DOUBLE_EQ(levelAtPosition(scale, 150.0), 25.0);
+    EXPECT_DOUBLE_EQ(positionOfLevel(scale, 25.0), 150.0);
+    // Levels outside the range lie beyond the ends; the dialog manager stops the slider there.
+    EXPECT_DOUBLE_EQ(positionOfLevel(scale, 5.0), -50.0);
+}
+
+TEST(LevelScaleTest, SliderWithoutWidthHasStepOne)
+{
+    const LevelScale scale = scaleOver(10.0, 50.0, 0.0);
+    EXPECT_EQ(valuePerStep(scale), 1.0);
+    EXPECT_DOUBLE_EQ(positionOfLevel(scale, 12.0), 2.0);
+}
+
+TEST(LevelScaleTest, EmptyRangePlacesLevelsAtTheEnds)
+{
+    // A constant plane: the step is 0, every position stands for the one level.
+    const LevelScale scale = scaleOver(7.0, 7.0);
+    EXPECT_EQ(valuePerStep(scale), 0.0);
+    EXPECT_EQ(levelAtPosition(scale, 0.0), 7.0);
+    EXPECT_EQ(levelAtPosition(scale, 400.0), 7.0);
+
+    const struct {
+        double level;
+        double position;
+    } cases[] = {{7.0, 0.0}, {6.0, 0.0}, {8.0, 400.0}, {nan, 0.0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(positionOfLevel(scale, c.level), c.position) << c.level;
+}
+
+TEST(LevelScaleTest, EditLimitsWidenTheTypeRangeToTheStretchedRange)
+{
+    LevelScale scale = scaleOver(-1.5, 0.38);
+    scale.typeMin = 0.0;
+    scale.typeMax = 255.0;
+    double lowest = 0.0;
+    double highest = 0.0;
+    levelLimits(scale, lowest, highest);
+    EXPECT_EQ(lowest, -1.5);
+    EXPECT_EQ(highest, 255.0);
+
+    scale = scaleOver(3.0, 300.0);
+    scale.typeMin = 0.0;
+    scale.typeMax = 255.0;
+    levelLimits(scale, lowest, highest);
+    EXPECT_EQ(lowest, 0.0);
+    EXPECT_EQ(highest, 300.0);
+}
+
+TEST(TypedLevelRuleTest, OtherLevelFirstThenTheLimit)
+{
+    const struct {
+        double typed, other, limit, black, white;
+    } cases[] = {
+        // typed, the other level, the limit; the black result, the white result.
+        {15.0, 20.0, 0.0, 15.0, 20.0},  // within everything: kept
+        {25.0, 20.0, 0.0, 20.0, 20.0},  // crossing: stops at the other level
+        {-5.0, 20.0, 0.0, 0.0, 20.0},   // below the limit
+        {-5.0, -10.0, 0.0, 0.0, 0.0},   // both apply: the limit wins
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(typedBlackLevel(c.typed, c.other, c.limit), c.black) << c.typed << " against " << c.other;
+        // The mirror for white, with signs turned.
+        EXPECT_EQ(typedWhiteLevel(-c.typed, -c.other, -c.limit), -c.black) << c.typed << " against " << c.other;
+    }
+}
+
+TEST(LevelEditStateTest, DisarmedCommitIsStoredAndRearms)
+{
+    LevelEditState state{0, 0};
+    EXPECT_FALSE(commitLevelEdit(state));
+    EXPECT_EQ(state.armed, 1);
+    EXPECT_EQ(state.previewPending, 0);
+
+    EXPECT_TRUE(commitLevelEdit(state));
+    EXPECT_EQ(state.armed, 1);
+    EXPECT_EQ(state.previewPending, 1);
+}
+
+TEST(LevelEditStateTest, OnlyTheReleaseOfASliderLeavesARenderPending)
+{
+    const struct {
+        int32_t action;
+        int32_t pending;
+    } cases[] = {{lumoTrackPressed, 0}, {lumoTrackDragged, 0}, {lumoTrackMoved, 0}, {lumoTrackReleased, 1}};
+    for (const auto& c : cases) {
+        LevelEditState state{1 - c.pending, 1};
+        noteSliderAction(state, c.action);
+        EXPECT_EQ(state.previewPending, c.pending) << c.action;
+    }
+}
+
+TEST(DialogValueTest, NumbersPassAsSinglePrecision)
+{
+    EXPECT_EQ(static_cast<double>(dialogValue(1234567.891)), 1234567.875);
+    EXPECT_EQ(static_cast<double>(dialogValue(0.1)), static_cast<double>(0.1f));
+}
+
+// 100 samples 1 to 100: mean 50.5, standard deviation sqrt((100^2 - 1) / 12).
+class LevelControlsTest : public DialogTest {
+protected:
+    void openRamp(int bitpix = -32, double offset = 1.0)
+    {
+        openFile({{bitpix, {20, 5}, ramp(100, offset)}});
+    }
+
+    double editValue(int32_t number) { return fake.item(number).value; }
+    Histogram& histogram() { return *dialogState::histogram; }
+
+    const double mean = 50.5;
+    const double stdDev = std::sqrt((100.0 * 100.0 - 1.0) / 12.0);
+};
+
+TEST_F(LevelControlsTest, InitSetsTheFirstLevelsAndPlacesEveryControl)
+{
+    openRamp();
+    runInit();
+
+    EXPECT_NEAR(image().blackLevel, mean - stdDev, 1e-9);
+    EXPECT_NEAR(image().whiteLevel, mean + stdDev, 1e-9);
+    EXPECT_EQ(editValue(blackEdit), dialogValue(image().blackLevel));
+    EXPECT_EQ(editValue(whiteEdit), dialogValue(image().whiteLevel));
+    EXPECT_EQ(fake.shownText(lowEnd), "1.00");
+    EXPECT_EQ(fake.shownText(highEnd), "100.00");
+    // 99 levels over 400 pixels.
+    EXPECT_FLOAT_EQ(fake.item(blackSlider).value, (mean - stdDev - 1.0) / (99.0 / 400.0));
+    EXPECT_FLOAT_EQ(fake.item(whiteSlider).value, (mean + stdDev - 1.0) / (99.0 / 400.0));
+    EXPECT_EQ(fake.item(blackSlider).maximum, 400.0f);
+    EXPECT_EQ(fake.item(blackSlider).smallIncrement, 1.0f);
+    EXPECT_EQ(fake.item(blackSlider).trackMask, lumoTrackMaskAll);
+    EXPECT_FALSE(fake.item(stretchA).enabled);
+    EXPECT_EQ(fake.shownText(stretchA), "0.00");
+    EXPECT_EQ(fake.entryTexts(stretchList),
+              (std::vector<std::string>{"Linear", "log(image + a)", "sqrt(image + a)", "sqrt(log(image + a))",
+                                        "log(log(image + a))"}));
+    EXPECT_EQ(fake.selectedIndex(stretchList), 0);
+    EXPECT_EQ(dialogState::levelEdit.armed, 1);
+    EXPECT_EQ(dialogState::levelEdit.previewPending, 0);
+    EXPECT_GE(previewRedraws(), 1);
+}
+
+TEST_F(LevelControlsTest, FirstCommitAfterAStretchChangeIsOnlyStored)
+{
+    openRamp();
+    runInit();
+    fake.choose(stretchList, logEntry);
+    const double black = image().blackLevel;
+    const double white = image().whiteLevel;
+    const int redraws = previewRedraws();
+
+    fake.type(blackEdit, "0.5");
+    EXPECT_EQ(image().blackLevel, black);
+    EXPECT_EQ(image().whiteLevel, white);
+    EXPECT_EQ(histogram().blackLevel, 0.5);
+    // log10 spans 0 to 2 over 400 pixels.
+    EXPECT_FLOAT_EQ(fake.item(blackSlider).value, 100.0f);
+    EXPECT_EQ(previewRedraws(), redraws);
+
+    fake.type(blackEdit, "0.25");
+    EXPECT_EQ(image().blackLevel, 0.25);
+    EXPECT_EQ(image().whiteLevel, static_cast<double>(dialogValue(white)));
+    EXPECT_EQ(previewRedraws(), redraws + 1);
+}
+
+TEST_F(LevelControlsTest, StretchChangeCarriesTheLevelsAndRespansTheSliders)
+{
+    openRamp();
+    runInit();
+    const double linearBlack = image().blackLevel;
+    const double linearWhite = image().whiteLevel;
+
+    fake.choose(stretchList, logEntry);
+    EXPECT_EQ(image().stretchFunction, StretchFunction::Log);
+    EXPECT_TRUE(fake.item(stretchA).enabled);
+    EXPECT_NEAR(image().blackLevel, std::log10(linearBlack), 1e-12);
+    EXPECT_NEAR(image().whiteLevel, std::log10(linearWhite), 1e-12);
+    EXPECT_EQ(fake.shownText(lowEnd), "0.00");
+    EXPECT_EQ(fake.shownText(highEnd), "2.00");
+    // The mean of log10(1) ... log10(100) is log10(100!) / 100 = 1.5797.
+    const double logMean = std::lgamma(101.0) / std::log(10.0) / 100.0;
+    EXPECT_EQ(fake.shownText(meanText), "1.58");
+    EXPECT_NEAR(histogram().mean, logMean, 1e-12);
+
+    fake.choose(stretchList, 0);
+    EXPECT_FALSE(fake.item(stretchA).enabled);
+    EXPECT_NEAR(image().blackLevel, linearBlack, 1e-9);
+    EXPECT_NEAR(image().whiteLevel, linearWhite, 1e-9);
+}
+
+TEST_F(LevelControlsTest, ChoosingTheSelectedFunctionRecomputesNothing)
+{
+    openRamp();
+    runInit();
+    dialogState::histogramRequest.stretched = false;
+    dialogState::histogramRequest.setLevels = false;
+    const int passes = histogramRedraws();
+    const double black = image().blackLevel;
+
+    fake.choose(stretchList, 0);
+    EXPECT_EQ(histogramRedraws(), passes);
+    EXPECT_TRUE(dialogState::histogramRequest.stretched);
+    EXPECT_TRUE(dialogState::histogramRequest.setLevels);
+    EXPECT_FALSE(fake.item(stretchA).enabled);
+    // The edits are disarmed all the same.
+    fake.type(blackEdit, "30");
+    EXPECT_EQ(image().blackLevel, black);
+}
+
+TEST_F(LevelControlsTest, ChangingARunsAHistogramPass)
+{
+    openRamp();
+    runInit();
+    fake.choose(stretchList, logEntry);
+    fake.type(stretchA, "9");
+
+    EXPECT_EQ(image().stretchA, 9.0);
+    EXPECT_EQ(fake.shownText(lowEnd), "1.00");  // log10(1 + 9)
+    EXPECT_EQ(fake.shownText(highEnd), "2.04");  // log10(100 + 9)
+}
+
+struct SliderDrag {
+    int32_t moved;
+    int32_t other;
+    int32_t from;
+    int32_t to;
+};
+
+void PrintTo(const SliderDrag& drag, std::ostream* out)
+{
+    *out << "slider " << drag.moved << " from " << drag.from << " to " << drag.to;
+}
+
+class SliderDragTest : public LevelControlsTest, public ::testing::WithParamInterface<SliderDrag> {};
+
+TEST_P(SliderDragTest, SlidersStopAtEachOtherAndRenderOnRelease)
+{
+    const SliderDrag& drag = GetParam();
+    openRamp();
+    runInit();
+    const float stop = fake.item(drag.other).value;
+    const int redraws = previewRedraws();
+
+    fake.press(drag.moved, drag.from);
+    EXPECT_FALSE(fake.item(blackEdit).active);
+    EXPECT_FALSE(fake.item(whiteEdit).active);
+    fake.drag(drag.moved, drag.to);
+    EXPECT_EQ(fake.item(drag.moved).value, stop);
+    EXPECT_EQ(image().blackLevel, image().whiteLevel);
+    EXPECT_EQ(histogram().blackLevel, histogram().whiteLevel);
+    EXPECT_EQ(previewRedraws(), redraws);
+
+    fake.release(drag.moved, drag.to);
+    EXPECT_EQ(fake.item(drag.moved).value, stop);
+    EXPECT_EQ(previewRedraws(), redraws + 1);
+    EXPECT_EQ(dialogState::levelEdit.previewPending, 0);
+}
+
+// The first levels of the ramp lie near the positions 83 and 317.
+INSTANTIATE_TEST_SUITE_P(BothSliders, SliderDragTest,
+                         ::testing::Values(SliderDrag{blackSlider, whiteSlider, 100, 399},
+                                           SliderDrag{whiteSlider, blackSlider, 300, 0}));
+
+TEST_F(LevelControlsTest, SliderMovesLevelsAlongTheStretchedRange)
+{
+    openRamp();
+    runInit();
+    fake.press(blackSlider, 40);
+    fake.release(blackSlider, 40);
+    // 40 steps of 99/400 above 1.
+    EXPECT_DOUBLE_EQ(image().blackLevel, 1.0 + 40 * 99.0 / 400.0);
+    EXPECT_EQ(editValue(blackEdit), dialogValue(1.0 + 40 * 99.0 / 400.0));
+}
+
+struct TypedLevel {
+    int32_t edit;
+    const char* typed;
+    const char* black;  // the edits' texts afterwards
+    const char* white;
+};
+
+void PrintTo(const TypedLevel& c, std::ostream* out)
+{
+    *out << c.edit << " \"" << c.typed << "\"";
+}
+
+class TypedLevelTest : public LevelControlsTest, public ::testing::WithParamInterface<TypedLevel> {};
+
+TEST_P(TypedLevelTest, TypedLevelsAreClamped)
+{
+    const TypedLevel& c = GetParam();
+    openRamp(8, 10.0);
+    runInit();
+    fake.type(c.edit, c.typed);
+
+    EXPECT_EQ(fake.shownText(blackEdit), c.black);
+    EXPECT_EQ(fake.shownText(whiteEdit), c.white);
+    // Armed: applied at once.
+    EXPECT_EQ(image().blackLevel, editValue(blackEdit));
+    EXPECT_EQ(image().whiteLevel, editValue(whiteEdit));
+}
+
+// 8-bit samples 10 to 109: mean 59.5 -/+ 28.87 gives the levels 30.63 and
+// 88.37; the type's range 0 to 255 bounds the edits.
+INSTANTIATE_TEST_SUITE_P(Edits, TypedLevelTest,
+                         ::testing::Values(TypedLevel{blackEdit, "200", "88.37", "88.37"},
+                                           TypedLevel{whiteEdit, "5", "30.63", "30.63"},
+                                           TypedLevel{blackEdit, "-5", "0.00", "88.37"},
+                                           TypedLevel{whiteEdit, "300", "30.63", "255.00"},
+                                           TypedLevel{blackEdit, "40abc", "40.00", "88.37"}));
+
+TEST_F(LevelControlsTest, ApplyTakesTheEditsUnclampedAndRendersOnlyWhenPending)
+{
+    openRamp();
+    runInit();
+    const int redraws = previewRedraws();
+    fake.item(blackEdit).value = 90.0f;
+    fake.item(whiteEdit).value = 20.0f;
+
+    fake.click(applyButton);
+    EXPECT_EQ(image().blackLevel, 90.0);
+    EXPECT_EQ(image().whiteLevel, 20.0);
+    EXPECT_EQ(histogram().blackLevel, 90.0);
+    EXPECT_EQ(histogram().whiteLevel, 20.0);
+    EXPECT_EQ(fake.item(applyButton).defaultNotifications, 1);
+    EXPECT_EQ(previewRedraws(), redraws);
+}
+
+TEST_F(LevelControlsTest, LevelsComeBackFromTheDialogInSinglePrecision)
+{
+    openFile({{-64, {2, 1}, {1234500.0, 1234600.0}}});
+    runInit();
+    applyLevels(1234567.891, 1234590.0, fake.dialog());
+    EXPECT_EQ(fake.shownText(blackEdit), "1234567.88");
+
+    fake.click(applyButton);
+    EXPECT_EQ(image().blackLevel, 1234567.875);
+    EXPECT_EQ(image().whiteLevel, 1234590.0);
+}
+
+TEST_F(LevelControlsTest, ConstantPlaneGivesDefinedSliderPositions)
+{
+    openFile({{-32, {4, 4}, std::vector<double>(16, 5.0)}});
+    runInit();
+
+    for (int32_t slider : {blackSlider, whiteSlider})
+        EXPECT_TRUE(std::isfinite(fake.item(slider).value)) << slider;
+    EXPECT_EQ(fake.shownText(meanText), "5.00");
+    EXPECT_EQ(fake.shownText(stdDevText), "0.00");
+    EXPECT_EQ(image().blackLevel, 5.0);
+    EXPECT_EQ(image().whiteLevel, 5.0);
+
+    fake.press(whiteSlider, 200);
+    fake.release(whiteSlider, 200);
+    EXPECT_EQ(image().whiteLevel, 5.0);
+}
+
+}  // namespace

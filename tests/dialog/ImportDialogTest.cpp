@@ -1,0 +1,207 @@
+// The import dialog as a person meets it, through the stand-in host's
+// dialog manager: its title, how it ends, what the next dialog remembers,
+// zooming and the pixel readout.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HostProtocol.h"
+#include "ModalDialog.h"
+#include "PersistentOptions.h"
+#include "PluginHost.h"
+#include "SampleFiles.h"
+#include "UserAction.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int okButton = 1, previewPane = 3, zoomOut = 5, zoomLabel = 6, zoomIn = 7;
+constexpr int xValue = 31, yValue = 33, pixelValue = 35;
+constexpr int previewCheck = 47, markUndefined = 49, markWhite = 50, markBlack = 51;
+
+void act(ModalDialog& dialog, const std::string& lines)
+{
+    std::istringstream input(lines);
+    for (const UserAction& action : parseUserActions(input, "test"))
+        dialog.perform(action);
+}
+
+class ImportDialog : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("fits-dialog-" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    // A host whose user runs the given procedure in each dialog.
+    static void withUser(PluginHost& host, std::function<void(ModalDialog&)> user)
+    {
+        host.noInteraction = false;
+        host.withDialogs = true;
+        host.dialogs.user = std::move(user);
+    }
+
+private:
+    fs::path dir_;
+};
+
+TEST_F(ImportDialog, TitleNamesTheFileAfterItsLastBackslash)
+{
+    samples::writeUint8(path("C:\\data\\m31.fits"));
+    samples::writeUint8(path("plain.fits"));
+    struct Case {
+        std::string file;
+        std::string title;
+    };
+    const Case cases[] = {
+        {path("C:\\data\\m31.fits"), "Tessary FITS Veyrant - m31.fits"},
+        {path("plain.fits"), "Tessary FITS Veyrant - " + path("plain.fits")},
+    };
+    for (const Case& c : cases) {
+        PluginHost host(FITS_MODULE_PATH);
+        withUser(host, [](ModalDialog& dialog) { act(dialog, "ok"); });
+        EXPECT_EQ(host.importFile(c.file), resultSuccess);
+        ASSERT_EQ(host.dialogs.runs.size(), 1u);
+        EXPECT_EQ(host.dialogs.runs[0].title, c.title);
+        EXPECT_EQ(host.dialogs.runs[0].resourceId, 16001);
+        EXPECT_EQ(host.dialogs.runs[0].name, "FITS Format UI");
+    }
+}
+
+TEST_F(ImportDialog, OkDeliversThePictureAndCancelNothing)
+{
+    samples::writeFloatWithNans(path("nan.fits"));
+    {
+        PluginHost host(FITS_MODULE_PATH);
+        withUser(host, [](ModalDialog& dialog) { act(dialog, "ok"); });
+        EXPECT_EQ(host.importFile(path("nan.fits")), resultSuccess);
+        EXPECT_TRUE(host.receiver.picture.complete());
+        EXPECT_EQ(host.dialogs.liveImageCount(), 0u);
+        EXPECT_TRUE(host.dialogs.protocolErrors.empty());
+        EXPECT_TRUE(host.services.liveBlocks.empty());
+        // Every dialog suite is handed back when the dialog ends.
+        for (const auto& [name, count] : host.services.heldSuites())
+            EXPECT_EQ(name, handleSuiteName) << count;
+    }
+    {
+        PluginHost host(FITS_MODULE_PATH);
+        withUser(host, [](ModalDialog& dialog) { act(dialog, "cancel"); });
+        EXPECT_EQ(host.importFile(path("nan.fits")), resultCancelled);
+        EXPECT_EQ(host.receiver.advanceCalls, 0);
+        EXPECT_TRUE(host.services.liveBlocks.empty());
+        EXPECT_EQ(host.dialogs.liveImageCount(), 0u);
+    }
+    {
+        // Without a plug-in reference no dialog is shown: cancelled.
+        PluginHost host(FITS_MODULE_PATH);
+        host.noInteraction = false;
+        EXPECT_EQ(host.importFile(path("nan.fits")), resultCancelled);
+        EXPECT_TRUE(host.dialogs.runs.empty());
+    }
+    {
+        // A host whose dialog manager cannot be had ends the import with its code.
+        PluginHost host(FITS_MODULE_PATH);
+        withUser(host, [](ModalDialog& dialog) { act(dialog, "ok"); });
+        host.services.faults.suiteErrors[lumoDialogSuiteName] = 0x53214664;  // 'S!Fd'
+        EXPECT_EQ(host.importFile(path("nan.fits")), resultSuiteMissing);
+        EXPECT_TRUE(host.services.liveBlocks.empty());
+    }
+}
+
+TEST_F(ImportDialog, TheNextDialogStartsWithTheMarksAndPreviewButAFreshZoom)
+{
+    samples::writeDefaultStarField(path("star.fits"));
+    PluginHost host(FITS_MODULE_PATH);
+    std::vector<std::string> labels;
+    std::vector<std::vector<bool>> checks;
+    withUser(host, [&](ModalDialog& dialog) {
+        labels.push_back(dialog.item(zoomLabel).text);
+        checks.push_back({dialog.item(previewCheck).checked, dialog.item(markUndefined).checked,
+                          dialog.item(markWhite).checked, dialog.item(markBlack).checked});
+        if (checks.size() == 1)
+            act(dialog, "click 7\nuncheck 49\nuncheck 51\nuncheck 47");
+        act(dialog, "ok");
+    });
+    ASSERT_EQ(host.importFile(path("star.fits")), resultSuccess);
+    ASSERT_EQ(host.importFile(path("star.fits")), resultSuccess);
+    ASSERT_EQ(checks.size(), 2u);
+    EXPECT_EQ(checks[0], (std::vector<bool>{true, true, true, true}));
+    EXPECT_EQ(checks[1], (std::vector<bool>{false, false, true, false}));
+    // 512 x 384 fits the 402 x 341 pane at half size, in both dialogs.
+    EXPECT_EQ(labels, (std::vector<std::string>{"50%", "50%"}));
+
+    const auto* record = reinterpret_cast<const HostHandleRecord*>(host.dataWord);
+    PersistentOptions options{};
+    std::memcpy(&options, record->bytes.data(), sizeof options);
+    EXPECT_EQ(options.showPreview, 0);
+    EXPECT_EQ(options.markUndefined, 0);
+    EXPECT_EQ(options.markWhiteClip, 1);
+    EXPECT_EQ(options.markBlackClip, 0);
+}
+
+TEST_F(ImportDialog, ZoomOutStopsOnceThePictureIsAThirdOfThePane)
+{
+    samples::writeDefaultStarField(path("star.fits"));
+    PluginHost host(FITS_MODULE_PATH);
+    std::vector<std::string> labels;
+    bool minusEnabledAtEnd = true;
+    withUser(host, [&](ModalDialog& dialog) {
+        auto step = [&](int button, int times) {
+            for (int i = 0; i < times; ++i) {
+                act(dialog, "click " + std::to_string(button));
+                labels.push_back(dialog.item(zoomLabel).text);
+            }
+        };
+        step(zoomIn, 1);
+        step(zoomOut, 2);
+        minusEnabledAtEnd = dialog.item(zoomOut).enabled;
+        act(dialog, "ok");
+    });
+    ASSERT_EQ(host.importFile(path("star.fits")), resultSuccess);
+    // At 25 % the picture is 128 x 96, and 96 is not above a third of the
+    // pane's 341 rows.
+    EXPECT_EQ(labels, (std::vector<std::string>{"100%", "50%", "25%"}));
+    EXPECT_FALSE(minusEnabledAtEnd);
+    EXPECT_TRUE(host.dialogs.protocolErrors.empty());
+}
+
+TEST_F(ImportDialog, ThePointerReadsThePixelUnderIt)
+{
+    // A ramp, so that the value under the pointer tells where it is.
+    const long width = 64, height = 48;
+    samples::writeImage(path("ramp.fits"), 16, {width, height}, samples::rampValues(width, height));
+    PluginHost host(FITS_MODULE_PATH);
+    std::vector<std::string> readouts;
+    withUser(host, [&](ModalDialog& dialog) {
+        // A zoom step renders the preview; the readout follows the pointer over it.
+        act(dialog, "click 7\nclick 5\nmove 3 201 170");
+        readouts = {dialog.item(xValue).text, dialog.item(yValue).text, dialog.item(pixelValue).text};
+        act(dialog, "ok");
+    });
+    ASSERT_EQ(host.importFile(path("ramp.fits")), resultSuccess);
+    ASSERT_EQ(readouts.size(), 3u);
+    int x = -1, y = -1;
+    ASSERT_EQ(std::sscanf(readouts[0].c_str(), "%d", &x), 1) << readouts[0];
+    ASSERT_EQ(std::sscanf(readouts[1].c_str(), "%d", &y), 1) << readouts[1];
+    ASSERT_GE(x, 0);
+    ASSERT_LT(x, width);
+    ASSERT_GE(y, 0);
+    ASSERT_LT(y, height);
+    // The readout's Y runs top-down like the picture: FITS row height - y - 1.
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.2f", static_cast<double>((height - 1 - y) * width + x));
+    EXPECT_EQ(readouts[2], expected);
+}
+
+}  // namespace
