@@ -45,24 +45,15 @@ std::string largeFilePath(const LargeFile& file)
     return path.string();
 }
 
-// Peak resident memory since the last reset, in bytes (Linux keeps it in VmHWM).
-int64_t residentPeak()
+// A memory figure of this process in bytes, from /proc/self/status: VmRSS
+// is resident memory now, VmHWM its peak since the last reset.
+int64_t memoryStatus(const std::string& field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stoll(line.substr(6)) * 1024;
-    return 0;
-}
-
-int64_t residentNow()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stoll(line.substr(6)) * 1024;
+        if (line.rfind(field, 0) == 0)
+            return std::stoll(line.substr(field.size())) * 1024;
     return 0;
 }
 
@@ -154,13 +145,13 @@ void BM_WholeImport(benchmark::State& state)
     uint64_t hostBuffers = 0, moduleBlocks = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        int64_t before = residentNow();
+        int64_t before = memoryStatus("VmRSS:");
         resetResidentPeak();
         state.ResumeTiming();
         PluginHost host(FITS_MODULE_PATH);
         checked(host.importFile(path), "import");
         state.PauseTiming();
-        peakGrowth = std::max(peakGrowth, residentPeak() - before);
+        peakGrowth = std::max(peakGrowth, memoryStatus("VmHWM:") - before);
         hostBuffers = static_cast<uint64_t>(host.buffers.peakBytes());
         moduleBlocks = host.services.peakBlockBytes();
         state.ResumeTiming();
