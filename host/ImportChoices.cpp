@@ -60,10 +60,14 @@ std::vector<UserAction> ImportChoices::actions() const
     }
     if (a)
         list.push_back(action(UserAction::Kind::type, aEdit, *a));
+    // The dialog keeps black at or below white, so a black above the white
+    // level in force is typed again once the new white stands.
     if (black)
         list.push_back(action(UserAction::Kind::type, blackEdit, *black));
     if (white)
         list.push_back(action(UserAction::Kind::type, whiteEdit, *white));
+    if (black && white)
+        list.push_back(action(UserAction::Kind::type, blackEdit, *black));
     if (black || white)
         list.push_back(action(UserAction::Kind::click, applyButton));
     if (depth)

@@ -21,9 +21,9 @@ struct ImportChoices {
     std::optional<bool> linearHistogram;
 
     bool any() const;
-    // The actions, in an order that keeps later choices: the plane first
-    // (a new plane resets the levels), then the stretch and a, then the
-    // levels with Apply, then the output options.
+    // The actions, in an order that keeps later choices: the plane first,
+    // then the stretch and a (both move the levels), then the levels with
+    // Apply, then the output options.
     std::vector<UserAction> actions() const;
 };
 

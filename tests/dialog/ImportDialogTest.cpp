@@ -12,12 +12,16 @@
 #include <string>
 #include <vector>
 
+#include <cmath>
+
 #include "HostProtocol.h"
+#include "ImportChoices.h"
 #include "ModalDialog.h"
 #include "PersistentOptions.h"
 #include "PluginHost.h"
 #include "SampleFiles.h"
 #include "UserAction.h"
+#include "VersionRecord.h"
 
 namespace fs = std::filesystem;
 
@@ -202,6 +206,167 @@ TEST_F(ImportDialog, ThePointerReadsThePixelUnderIt)
     char expected[32];
     std::snprintf(expected, sizeof expected, "%.2f", static_cast<double>((height - 1 - y) * width + x));
     EXPECT_EQ(readouts[2], expected);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs the host's own command-line choices in the dialog, as tessary-host does.
+void withChoices(PluginHost& host, const ImportChoices& choices)
+{
+    host.noInteraction = false;
+    host.withDialogs = true;
+    host.dialogs.user = [choices](ModalDialog& dialog) {
+        for (const UserAction& action : choices.actions())
+            dialog.perform(action);
+        dialog.perform(UserAction(UserAction::Kind::ok));
+    };
+}
+
+class DialogChoices : public ImportDialog {};
+
+TEST_F(DialogChoices, TheImportDeliversWhatTheDialogWasSet)
+{
+    const long width = 16, height = 8;
+    samples::writeImage(path("ramp.fits"), 16, {width, height}, samples::rampValues(width, height));
+    ImportChoices choices;
+    choices.stretch = 1;  // "log(image + a)"
+    choices.a = "10";
+    choices.black = "1.5";
+    choices.white = "3";
+    choices.depth = 8;
+    PluginHost host(FITS_MODULE_PATH);
+    withChoices(host, choices);
+    ASSERT_EQ(host.importFile(path("ramp.fits")), resultSuccess);
+    ASSERT_TRUE(host.dialogs.runs[0].failure.empty()) << host.dialogs.runs[0].failure;
+
+    const Picture& picture = host.receiver.picture;
+    ASSERT_EQ(picture.depth, 8);
+    ASSERT_EQ(picture.planeCount, 1);
+    const double scale = 255.0 / (3.0 - 1.5);
+    const double offset = -1.5 * scale;
+    for (long fitsRow = 0; fitsRow < height; ++fitsRow) {
+        for (long x = 0; x < width; ++x) {
+            double value = std::log10(static_cast<double>(fitsRow * width + x) + 10.0) * scale + offset;
+            value = value < 0 ? 0 : value > 255 ? 255 : value;
+            ASSERT_EQ(picture.planes[0][(height - 1 - fitsRow) * width + x], static_cast<uint16_t>(value))
+                << x << "," << fitsRow;
+        }
+    }
+}
+
+TEST_F(DialogChoices, UndefinedPixelsAreBlackOrTransparentAsChosen)
+{
+    samples::writeFloatWithNans(path("nan.fits"));
+    for (bool transparent : {false, true}) {
+        SCOPED_TRACE(transparent);
+        ImportChoices choices;
+        choices.transparent = transparent;
+        PluginHost host(FITS_MODULE_PATH);
+        withChoices(host, choices);
+        ASSERT_EQ(host.importFile(path("nan.fits")), resultSuccess);
+        const Picture& picture = host.receiver.picture;
+        ASSERT_EQ(picture.planeCount, transparent ? 2 : 1);
+        // (0, 0) is undefined: the bottom-left pixel of the picture.
+        const size_t undefinedAt = (samples::rampHeight - 1) * samples::rampWidth;
+        EXPECT_EQ(picture.planes[0][undefinedAt], 0);
+        if (transparent) {
+            EXPECT_EQ(picture.planes[1][undefinedAt], 0);
+            EXPECT_EQ(picture.planes[1][0], 65535);
+        }
+    }
+}
+
+TEST_F(DialogChoices, TheChosenPlaneIsTheOneDelivered)
+{
+    const long width = 32, height = 24;
+    std::vector<double> values;
+    for (int plane = 1; plane <= 3; ++plane)
+        for (double v : samples::rampValues(width, height, 1000.0 * plane))
+            values.push_back(v);
+    samples::writeImage(path("cube.fits"), 16, {width, height, 3}, values);
+    ImportChoices choices;
+    choices.image = 1;
+    choices.plane = 3;
+    choices.black = "3000";
+    choices.white = "3767";
+    PluginHost host(FITS_MODULE_PATH);
+    withChoices(host, choices);
+    ASSERT_EQ(host.importFile(path("cube.fits")), resultSuccess);
+    ASSERT_TRUE(host.dialogs.runs[0].failure.empty()) << host.dialogs.runs[0].failure;
+    const Picture& picture = host.receiver.picture;
+    // Plane 3 spans the levels; planes 1 and 2 would lie below the black level.
+    EXPECT_EQ(picture.planes[0][(height - 1) * width], 0);
+    EXPECT_EQ(picture.planes[0][width - 1], 65535);
+    const double scale = 65535.0 / 767.0;
+    EXPECT_EQ(picture.planes[0][(height - 1) * width + 5], static_cast<uint16_t>(3005.0 * scale + -3000.0 * scale));
+}
+
+TEST_F(DialogChoices, APlaneThatCannotBeReadEndsTheImport)
+{
+    const long width = 32, height = 24;
+    std::vector<double> values;
+    for (int plane = 1; plane <= 3; ++plane)
+        for (double v : samples::rampValues(width, height, 1000.0 * plane))
+            values.push_back(v);
+    samples::writeImage(path("cut.fits"), 16, {width, height, 3}, values);
+    // Keep the header and the first two planes only.
+    fs::resize_file(path("cut.fits"), 2880 + 2 * width * height * 2 + 100);
+    ImportChoices choices;
+    choices.plane = 3;
+    PluginHost host(FITS_MODULE_PATH);
+    withChoices(host, choices);
+    EXPECT_EQ(host.importFile(path("cut.fits")), resultFileUnreadable);
+    EXPECT_EQ(host.receiver.advanceCalls, 0);
+    EXPECT_TRUE(host.services.liveBlocks.empty());
+    EXPECT_EQ(host.dialogs.liveImageCount(), 0u);
+}
+
+TEST_F(DialogChoices, OutputOptionsFollowTheHostsVersion)
+{
+    samples::writeFloatWithNans(path("nan.fits"));
+    struct Case {
+        const char* version;
+        bool sixteenBitsOffered;
+        bool transparencyOffered;  // after choosing 16 bits where the host has them
+    };
+    const Case cases[] = {{"2.0", false, true}, {"7.0", true, false}, {"8.0", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        setHostVersionRecord(buildVersionRecord(c.version));
+        PluginHost host(FITS_MODULE_PATH);
+        bool sixteenEnabled = false, transparentEnabled = false, eightChecked = false;
+        withUser(host, [&](ModalDialog& dialog) {
+            sixteenEnabled = dialog.item(42).enabled;
+            eightChecked = dialog.item(41).checked;
+            if (sixteenEnabled)
+                act(dialog, "check 42");
+            transparentEnabled = dialog.item(57).enabled;
+            act(dialog, "ok");
+        });
+        ASSERT_EQ(host.importFile(path("nan.fits")), resultSuccess);
+        EXPECT_EQ(sixteenEnabled, c.sixteenBitsOffered);
+        EXPECT_EQ(eightChecked, !c.sixteenBitsOffered);
+        // A host of major version 2 stays at 8 bits, where transparency is offered.
+        EXPECT_EQ(transparentEnabled, c.transparencyOffered);
+        EXPECT_EQ(host.receiver.picture.depth, c.sixteenBitsOffered ? 16 : 8);
+    }
+    setHostVersionRecord(buildVersionRecord("8.0"));
+}
+
+TEST_F(DialogChoices, TheHistogramAxisIsRemembered)
+{
+    samples::writeUint8(path("small.fits"));
+    PluginHost host(FITS_MODULE_PATH);
+    std::vector<bool> linearAtStart;
+    withUser(host, [&](ModalDialog& dialog) {
+        linearAtStart.push_back(dialog.item(53).checked);
+        act(dialog, "check 53\nok");
+    });
+    ASSERT_EQ(host.importFile(path("small.fits")), resultSuccess);
+    ASSERT_EQ(host.importFile(path("small.fits")), resultSuccess);
+    EXPECT_EQ(linearAtStart, (std::vector<bool>{false, true}));
 }
 
 }  // namespace
