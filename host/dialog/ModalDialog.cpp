@@ -259,7 +259,8 @@ bool ModalDialog::defaultTrack(DialogItem& item, LumoTrackerRecord& tracker)
         }
         return true;
     }
-    if (item.isButton() || item.checkable()) {
+    // A picture tells the program of a click anywhere on it, as a button does.
+    if (item.isButton() || item.checkable() || item.kind == ItemKind::picture) {
         if (tracker.action == lumoTrackReleased && pressed_ == &item && inside(item, tracker.point)) {
             clickWithoutNotice(item);
             changedByTracking_ = &item;

@@ -66,9 +66,9 @@ public:
     // The default notification: an item that stands for Return or Escape
     // ends the run when the user changed it.
     void defaultNotify(DialogItem& item, const LumoNotifierRecord& notifier);
-    // The default tracking: sliders follow the pointer, buttons and check
-    // boxes are clicked by a release over them. Answers whether the item
-    // tracks by default.
+    // The default tracking: sliders follow the pointer, buttons, check
+    // boxes and pictures are clicked by a release over them. Answers
+    // whether the item tracks by default.
     bool defaultTrack(DialogItem& item, LumoTrackerRecord& tracker);
 
     // One user action, followed by a repaint. Throws ActionError when the

@@ -47,7 +47,8 @@ StandInDialogs* StandInDialogs::active()
     return activeDialogs;
 }
 
-int32_t StandInDialogs::runModal(void* pluginRef, const char* name, int32_t resourceId, LumoInitProc init)
+int32_t StandInDialogs::runModal(void* pluginRef, const char* name, int32_t resourceId, int32_t style,
+                                 LumoInitProc init)
 {
     constexpr int32_t notShown = -1;
     if (current_ != nullptr) {
@@ -68,6 +69,7 @@ int32_t StandInDialogs::runModal(void* pluginRef, const char* name, int32_t reso
     size_t run = runs.size() - 1;
     runs[run].name = name != nullptr ? name : "";
     runs[run].resourceId = resourceId;
+    runs[run].style = style;
     ModalDialog dialog(*this, *source, runs[run].name);
     CurrentDialog currentDialog(current_, dialog);
     int32_t initResult = init != nullptr ? init(&dialog) : 0;

@@ -17,6 +17,7 @@
 struct DialogRun {
     std::string name;
     int32_t resourceId = 0;
+    int32_t style = 0;  // recorded; the stand-in shows every style alike
     std::string title;
     int32_t initResult = 0;
     int32_t result = -1;
@@ -57,7 +58,7 @@ public:
     size_t liveImageCount() const { return images_.size(); }
 
     // Called by the entry points of the suites.
-    int32_t runModal(void* pluginRef, const char* name, int32_t resourceId, LumoInitProc init);
+    int32_t runModal(void* pluginRef, const char* name, int32_t resourceId, int32_t style, LumoInitProc init);
     DialogImage* createImage(int32_t width, int32_t height);
     void destroyImage(LumoImage handle);
     // The handle's object, or null with a protocol error naming the operation.

@@ -1,0 +1,185 @@
+// The about box: its init and its click on the stand-in dialog manager,
+// with the module's code in this process, and the about selector through
+// the module file as the editor calls it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "AboutBox.h"
+#include "DialogFixture.h"
+#include "DialogManager.h"
+#include "HostProtocol.h"
+#include "HostServices.h"
+#include "ModuleState.h"
+#include "PluginHost.h"
+
+namespace {
+
+constexpr int32_t aboutResource = 16000;
+constexpr int32_t missingItem = 0x5061726D;
+
+// The module's suites reach the stand-in dialog manager through a host's broker.
+class AboutBoxTest : public DialogFixture {
+protected:
+    void SetUp() override { moduleState::suiteBroker = services.broker(); }
+    void TearDown() override
+    {
+        releaseDialogSuites();
+        moduleState::suiteBroker = nullptr;
+        DialogFixture::TearDown();
+    }
+
+    // Runs the about box with the module's init; user acts on it after init.
+    int32_t runAbout(const std::function<void(ModalDialog&)>& user) { return run(aboutResource, user, initAboutBox); }
+
+    HostServices services;
+};
+
+// The dialog's bounds before the module's init runs.
+LumoRect boundsBeforeInit{};
+
+int32_t initFrom(LumoDialog dialog)
+{
+    lumoDialogSuiteTable.setBounds(dialog, &boundsBeforeInit);
+    return initAboutBox(dialog);
+}
+
+struct BoundsCase {
+    LumoRect before;
+    LumoRect after;
+};
+
+std::string text(const LumoRect& r)
+{
+    return "{" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + "}";
+}
+
+TEST_F(AboutBoxTest, BoxTakesThePicturesSizeAroundItsCentre)
+{
+    const BoundsCase cases[] = {
+        // 400 x 246 grows by 100 and 77 on each side.
+        {{100, 50, 500, 296}, {0, -27, 600, 373}},
+        // What the stand-in makes of the resource: the odd difference of 1 stays.
+        {{660, 340, 1260, 739}, {660, 340, 1260, 739}},
+        // 599 x 397: 1 across stays, 3 down gives one row on each side.
+        {{10, 20, 609, 417}, {10, 19, 609, 418}},
+        // 999 x 801 shrinks by 199 and 200 on each side, truncated toward
+        // zero, to 601 x 401.
+        {{0, 0, 999, 801}, {199, 200, 800, 601}},
+        {{-50, -60, 950, 740}, {150, 140, 750, 540}},
+    };
+    for (const BoundsCase& c : cases) {
+        SCOPED_TRACE(text(c.before));
+        boundsBeforeInit = c.before;
+        LumoRect after{};
+        LumoRect picture{};
+        run(
+            aboutResource,
+            [&](ModalDialog& dialog) {
+                lumoDialogSuiteTable.getBounds(&dialog, &after);
+                lumoItemSuiteTable.getBounds(item(dialog, 1), &picture);
+            },
+            initFrom);
+        EXPECT_EQ(text(after), text(c.after));
+        EXPECT_EQ(text(picture), "{0, 0, 599, 399}");
+    }
+}
+
+TEST_F(AboutBoxTest, AClickAnywhereOnThePictureEndsTheBoxWithItsNumber)
+{
+    const char* clicks[] = {
+        "click 1",
+        "press 1 0 0\nrelease 1 0 0",
+        "press 1 598 398\nrelease 1 598 398",
+        "press 1 520 220\nrelease 1 520 220",  // on the version
+        "move 1 300 200\npress 1 300 200\ndrag 1 10 10\nrelease 1 10 10",
+    };
+    for (const char* lines : clicks) {
+        SCOPED_TRACE(lines);
+        EXPECT_EQ(runAbout([&](ModalDialog& dialog) {
+                      act(dialog, lines);
+                      EXPECT_TRUE(dialog.ended());
+                  }),
+                  1);
+        EXPECT_TRUE(dialogs.runs.back().accepted);
+    }
+}
+
+TEST_F(AboutBoxTest, PointingAtThePictureOrPressingWithoutReleaseKeepsItOpen)
+{
+    runAbout([&](ModalDialog& dialog) {
+        act(dialog, "move 1 300 200\npress 1 300 200\ndrag 1 310 210");
+        EXPECT_FALSE(dialog.ended());
+        // Released outside the picture: no click.
+        act(dialog, "release 1 700 500");
+        EXPECT_FALSE(dialog.ended());
+    });
+    EXPECT_EQ(dialogs.runs.back().result, 0) << "ended by the fixture";
+}
+
+TEST_F(AboutBoxTest, InitWithoutADialogFails)
+{
+    EXPECT_EQ(initAboutBox(nullptr), missingItem);
+}
+
+// The about box as the editor asks for it, through the module file.
+class AboutSelector : public testing::Test {
+protected:
+    // Nothing of the box stays with the host once the call has ended.
+    static void expectNothingHeld(const PluginHost& host)
+    {
+        for (const auto& [name, count] : host.services.heldSuites())
+            EXPECT_EQ(name, handleSuiteName) << count;
+        EXPECT_TRUE(host.services.protocolErrors.empty());
+        EXPECT_TRUE(host.dialogs.protocolErrors.empty());
+        EXPECT_EQ(host.dialogs.liveImageCount(), 0u);
+    }
+};
+
+TEST_F(AboutSelector, ShowsTheBoxUntilItIsClickedThenEndsCancelled)
+{
+    PluginHost host(FITS_MODULE_PATH);
+    host.withDialogs = true;
+    host.dialogs.user = [](ModalDialog& dialog) { DialogFixture::act(dialog, "click 1"); };
+    EXPECT_EQ(host.about(), resultCancelled);
+    ASSERT_EQ(host.dialogs.runs.size(), 1u);
+    const DialogRun& run = host.dialogs.runs[0];
+    EXPECT_EQ(run.name, "FITS Format UI - About");
+    EXPECT_EQ(run.title, "FITS Format UI - About");
+    EXPECT_EQ(run.resourceId, 16000);
+    EXPECT_EQ(run.style, 6);
+    EXPECT_EQ(run.initResult, 0);
+    EXPECT_EQ(run.result, 1);
+    EXPECT_TRUE(run.accepted);
+    EXPECT_TRUE(run.failure.empty()) << run.failure;
+    expectNothingHeld(host);
+}
+
+TEST_F(AboutSelector, WithoutAPluginReferenceOrDialogManagerNoBoxIsShown)
+{
+    struct Case {
+        const char* name;
+        bool withReference;
+        BrokerError dialogSuiteError;
+        int16_t result;
+    };
+    const Case cases[] = {
+        {"no plug-in reference", false, 0, resultCancelled},
+        // The broker's refusal ends the call like any other.
+        {"no dialog manager", true, 0x21416371 /* '!Acq' */, resultBrokerFailure},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PluginHost host(FITS_MODULE_PATH);
+        host.withDialogs = c.withReference;
+        if (c.dialogSuiteError != 0)
+            host.services.faults.suiteErrors[lumoDialogSuiteName] = c.dialogSuiteError;
+        EXPECT_EQ(host.about(), c.result);
+        EXPECT_TRUE(host.dialogs.runs.empty());
+        expectNothingHeld(host);
+    }
+}
+
+}  // namespace
