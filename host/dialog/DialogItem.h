@@ -9,7 +9,7 @@
 #include <string>
 
 #include "DialogList.h"
-#include "DialogTemplates.h"
+#include "DialogResource.h"
 #include "LumoSuites.h"
 
 struct LumoItemRecord {};
@@ -19,7 +19,7 @@ class ModalDialog;
 class DialogItem : public LumoItemRecord {
 public:
     // bounds: in the dialog's client pixels.
-    DialogItem(ModalDialog& dialog, const ItemTemplate& source, const LumoRect& bounds);
+    DialogItem(ModalDialog& dialog, const ItemResource& source, const LumoRect& bounds);
     ~DialogItem();
     DialogItem(const DialogItem&) = delete;
     DialogItem& operator=(const DialogItem&) = delete;

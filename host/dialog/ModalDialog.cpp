@@ -80,7 +80,7 @@ const char* actionName(UserAction::Kind kind)
 
 }  // namespace
 
-ModalDialog::ModalDialog(StandInDialogs& manager, const DialogTemplate& source, const std::string& name)
+ModalDialog::ModalDialog(StandInDialogs& manager, const DialogResource& source, const std::string& name)
     : manager(manager), source(source), name(name), title(name), defaultItem(0), cancelItem(0)
 {
     int32_t width = unitsToPixelsAcross(source.width);
@@ -91,9 +91,8 @@ ModalDialog::ModalDialog(StandInDialogs& manager, const DialogTemplate& source, 
     window_ = std::make_unique<DialogImage>(width, height);
 
     int32_t radioGroup = -1;
-    const ItemTemplate* previous = nullptr;
-    for (size_t i = 0; i < source.itemCount; ++i) {
-        const ItemTemplate& item = source.items[i];
+    const ItemResource* previous = nullptr;
+    for (const ItemResource& item : source.items) {
         LumoRect itemBounds{unitsToPixelsAcross(item.x), unitsToPixelsDown(item.y),
                             unitsToPixelsAcross(item.x + item.width), unitsToPixelsDown(item.y + item.height)};
         items_.push_back(std::make_unique<DialogItem>(*this, item, itemBounds));

@@ -10,7 +10,7 @@
 
 #include "DialogImage.h"
 #include "DialogItem.h"
-#include "DialogTemplates.h"
+#include "DialogResource.h"
 #include "Drawer.h"
 #include "ItemEvents.h"
 #include "LumoSuites.h"
@@ -22,13 +22,14 @@ class StandInDialogs;
 
 class ModalDialog : public LumoDialogRecord {
 public:
-    ModalDialog(StandInDialogs& manager, const DialogTemplate& source, const std::string& name);
+    // source must outlive the dialog.
+    ModalDialog(StandInDialogs& manager, const DialogResource& source, const std::string& name);
     ~ModalDialog();
     ModalDialog(const ModalDialog&) = delete;
     ModalDialog& operator=(const ModalDialog&) = delete;
 
     StandInDialogs& manager;
-    const DialogTemplate& source;
+    const DialogResource& source;
     const std::string name;
     std::string title;
     // The client area on the screen, in pixels.

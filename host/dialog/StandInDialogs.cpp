@@ -4,7 +4,10 @@
 #include <new>
 #include <stdexcept>
 
+#include "DialogResource.h"
 #include "DialogSnapshot.h"
+#include "ModuleFileError.h"
+#include "ModuleResourceArchive.h"
 
 namespace {
 
@@ -59,9 +62,16 @@ int32_t StandInDialogs::runModal(void* pluginRef, const char* name, int32_t reso
         protocolError("runModal: not the plug-in reference the host gave");
         return notShown;
     }
-    const DialogTemplate* source = findDialogTemplate(resourceId);
-    if (source == nullptr) {
+    const ModuleResource* resource = resources.find(dialogType, resourceId);
+    if (resource == nullptr) {
         protocolError("runModal: the module has no dialog resource " + std::to_string(resourceId));
+        return notShown;
+    }
+    DialogResource source;
+    try {
+        source = parseDialogResource(resourceId, resource->data);
+    } catch (const ModuleFileError& error) {
+        protocolError(std::string("runModal: ") + error.what());
         return notShown;
     }
 
@@ -70,7 +80,7 @@ int32_t StandInDialogs::runModal(void* pluginRef, const char* name, int32_t reso
     runs[run].name = name != nullptr ? name : "";
     runs[run].resourceId = resourceId;
     runs[run].style = style;
-    ModalDialog dialog(*this, *source, runs[run].name);
+    ModalDialog dialog(*this, source, runs[run].name);
     CurrentDialog currentDialog(current_, dialog);
     int32_t initResult = init != nullptr ? init(&dialog) : 0;
     runs[run].initResult = initResult;

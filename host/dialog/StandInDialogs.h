@@ -12,6 +12,7 @@
 
 #include "DialogImage.h"
 #include "ModalDialog.h"
+#include "ModuleResources.h"
 
 // What became of one modal run.
 struct DialogRun {
@@ -36,6 +37,10 @@ public:
     static StandInDialogs* active();
     // The plug-in reference the host hands the module for its dialogs.
     void* pluginReference() { return this; }
+
+    // The module's resources, read from its file: its dialogs are built
+    // from these, and a dialog it does not carry cannot be shown.
+    ModuleResources resources;
 
     // Acts on each dialog once its init procedure has run; it must end the
     // dialog. Without one the user presses OK at once.

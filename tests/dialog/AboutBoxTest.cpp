@@ -9,14 +9,16 @@
 #include "AboutBox.h"
 #include "DialogFixture.h"
 #include "DialogManager.h"
+#include "DialogResourceWriter.h"
+#include "DialogTemplates.h"
 #include "HostProtocol.h"
 #include "HostServices.h"
+#include "ModuleResourceArchive.h"
 #include "ModuleState.h"
 #include "PluginHost.h"
 
 namespace {
 
-constexpr int32_t aboutResource = 16000;
 constexpr int32_t missingItem = 0x5061726D;
 
 // The module's suites reach the stand-in dialog manager through a host's broker.
@@ -31,7 +33,10 @@ protected:
     }
 
     // Runs the about box with the module's init; user acts on it after init.
-    int32_t runAbout(const std::function<void(ModalDialog&)>& user) { return run(aboutResource, user, initAboutBox); }
+    int32_t runAbout(const std::function<void(ModalDialog&)>& user)
+    {
+        return run(aboutDialogResource, user, initAboutBox);
+    }
 
     HostServices services;
 };
@@ -76,7 +81,7 @@ TEST_F(AboutBoxTest, BoxTakesThePicturesSizeAroundItsCentre)
         LumoRect after{};
         LumoRect picture{};
         run(
-            aboutResource,
+            aboutDialogResource,
             [&](ModalDialog& dialog) {
                 lumoDialogSuiteTable.getBounds(&dialog, &after);
                 lumoItemSuiteTable.getBounds(item(dialog, 1), &picture);
@@ -180,6 +185,37 @@ TEST_F(AboutSelector, WithoutAPluginReferenceOrDialogManagerNoBoxIsShown)
         EXPECT_TRUE(host.dialogs.runs.empty());
         expectNothingHeld(host);
     }
+}
+
+TEST_F(AboutSelector, AnAboutBoxWithoutItsPictureFailsItsInitAndIsNotShown)
+{
+    // The module's about dialog with its picture numbered 2.
+    const DialogTemplate* about = nullptr;
+    for (const DialogTemplate& dialog : dialogTemplates())
+        if (dialog.resourceId == aboutDialogResource)
+            about = &dialog;
+    ASSERT_NE(about, nullptr);
+    ASSERT_EQ(about->itemCount, 1u);
+    ItemTemplate picture = about->items[0];
+    picture.number = 2;
+    DialogTemplate withoutItemOne = *about;
+    withoutItemOne.items = &picture;
+
+    PluginHost host(FITS_MODULE_PATH);
+    std::vector<ModuleResource> resources = host.dialogs.resources.all();
+    for (ModuleResource& resource : resources)
+        if (resource.type == dialogType && resource.id == aboutDialogResource)
+            resource.data = dialogResourceBytes(withoutItemOne);
+    host.dialogs.resources = ModuleResources(std::move(resources));
+    host.withDialogs = true;
+    bool userCalled = false;
+    host.dialogs.user = [&](ModalDialog&) { userCalled = true; };
+
+    EXPECT_EQ(host.about(), resultCancelled);
+    ASSERT_EQ(host.dialogs.runs.size(), 1u);
+    EXPECT_EQ(host.dialogs.runs[0].initResult, missingItem);
+    EXPECT_FALSE(userCalled);
+    expectNothingHeld(host);
 }
 
 }  // namespace
