@@ -40,7 +40,6 @@ DialogItem::DialogItem(ModalDialog& dialog, const ItemResource& source, const Lu
     : dialog(dialog),
       number(source.number),
       kind(source.kind),
-      bitmap(source.bitmap),
       bounds(bounds),
       text(source.text),
       justify(initialJustify(source.kind)),

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "DialogImage.h"
 #include "DialogList.h"
 #include "DialogResource.h"
 #include "LumoSuites.h"
@@ -27,7 +28,8 @@ public:
     ModalDialog& dialog;
     const int32_t number;
     const ItemKind kind;
-    const int32_t bitmap;  // bitmap resource a picture shows
+    // The bitmap a picture shows; null when the module has none for it.
+    std::unique_ptr<const DialogImage> picture;
 
     LumoRect bounds;
     int32_t width() const { return bounds.right - bounds.left; }

@@ -96,6 +96,8 @@ ModalDialog::ModalDialog(StandInDialogs& manager, const DialogResource& source, 
         LumoRect itemBounds{unitsToPixelsAcross(item.x), unitsToPixelsDown(item.y),
                             unitsToPixelsAcross(item.x + item.width), unitsToPixelsDown(item.y + item.height)};
         items_.push_back(std::make_unique<DialogItem>(*this, item, itemBounds));
+        if (item.kind == ItemKind::picture)
+            items_.back()->picture = manager.bitmap(item.bitmap);
         if (item.kind == ItemKind::radioButton) {
             bool continues = previous != nullptr && previous->kind == ItemKind::radioButton &&
                              previous->number + 1 == item.number;

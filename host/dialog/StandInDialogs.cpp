@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "BitmapResource.h"
 #include "DialogResource.h"
 #include "DialogSnapshot.h"
 #include "ModuleFileError.h"
@@ -110,6 +111,21 @@ int32_t StandInDialogs::runModal(void* pluginRef, const char* name, int32_t reso
     runs[run].result = dialog.result();
     runs[run].accepted = dialog.accepted();
     return dialog.result();
+}
+
+std::unique_ptr<DialogImage> StandInDialogs::bitmap(int32_t resourceId)
+{
+    const ModuleResource* resource = resources.find(bitmapType, resourceId);
+    if (resource == nullptr) {
+        protocolError("the module has no bitmap resource " + std::to_string(resourceId));
+        return nullptr;
+    }
+    try {
+        return parseBitmapResource(resourceId, resource->data);
+    } catch (const ModuleFileError& error) {
+        protocolError(error.what());
+        return nullptr;
+    }
 }
 
 DialogImage* StandInDialogs::createImage(int32_t width, int32_t height)

@@ -38,8 +38,9 @@ public:
     // The plug-in reference the host hands the module for its dialogs.
     void* pluginReference() { return this; }
 
-    // The module's resources, read from its file: its dialogs are built
-    // from these, and a dialog it does not carry cannot be shown.
+    // The module's resources, read from its file: its dialogs and their
+    // pictures are built from these, and a dialog it does not carry cannot
+    // be shown.
     ModuleResources resources;
 
     // Acts on each dialog once its init procedure has run; it must end the
@@ -64,6 +65,9 @@ public:
 
     // Called by the entry points of the suites.
     int32_t runModal(void* pluginRef, const char* name, int32_t resourceId, int32_t style, LumoInitProc init);
+    // The module's bitmap resource, or null with a protocol error when it
+    // has none or the bitmap is damaged.
+    std::unique_ptr<DialogImage> bitmap(int32_t resourceId);
     DialogImage* createImage(int32_t width, int32_t height);
     void destroyImage(LumoImage handle);
     // The handle's object, or null with a protocol error naming the operation.

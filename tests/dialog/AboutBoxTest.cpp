@@ -6,9 +6,12 @@
 #include <functional>
 #include <string>
 
+#include "AboutBitmap.h"
 #include "AboutBox.h"
+#include "BitmapFont.h"
 #include "DialogFixture.h"
 #include "DialogManager.h"
+#include "DialogSnapshot.h"
 #include "DialogResourceWriter.h"
 #include "DialogTemplates.h"
 #include "HostProtocol.h"
@@ -122,6 +125,48 @@ TEST_F(AboutBoxTest, PointingAtThePictureOrPressingWithoutReleaseKeepsItOpen)
         EXPECT_FALSE(dialog.ended());
     });
     EXPECT_EQ(dialogs.runs.back().result, 0) << "ended by the fixture";
+}
+
+TEST_F(AboutBoxTest, TheBoxShowsTheModulesBitmapWithTheVersionOnIt)
+{
+    // The picture as the module builds it: 24-bit rows bottom-up after a 40-byte header.
+    const std::vector<uint8_t> bitmap = aboutBitmapBytes();
+    auto plain = [&](int x, int y) {
+        const uint8_t* bgr = &bitmap[40 + static_cast<size_t>(aboutBitmapHeight - 1 - y) * aboutBitmapWidth * 3 +
+                                     static_cast<size_t>(x) * 3];
+        return rgb(bgr[2], bgr[1], bgr[0]);
+    };
+    // "Version 1.0.1" with its top-left corner at 500, 215.
+    const LumoRect text{500, 215, 500 + BitmapFont::textWidth("Version 1.0.1"), 215 + BitmapFont::glyphHeight};
+
+    runAbout([&](ModalDialog& dialog) {
+        DialogSnapshot snapshot(dialog);
+        const DialogImage& image = snapshot.image();
+        // No caption: the window starts inside the border. The picture is 599 x 399.
+        ASSERT_EQ(image.width(), 600 + 2 * DialogSnapshot::border);
+        ASSERT_EQ(image.height(), 399 + 2 * DialogSnapshot::border);
+        int changedElsewhere = 0;  // away from the version, not the bitmap's
+        int ink = 0;               // the version's pixels in the drawer's black
+        int strayInText = 0;       // within the version, neither the bitmap's nor black
+        for (int y = 0; y < 399; ++y) {
+            for (int x = 0; x < 599; ++x) {
+                Pixel shown = image.pixel(x + DialogSnapshot::border, y + DialogSnapshot::border);
+                if (shown == plain(x, y))
+                    continue;
+                bool inText = x >= text.left && x < text.right && y >= text.top && y < text.bottom;
+                if (!inText)
+                    ++changedElsewhere;
+                else if (shown == rgb(0, 0, 0))
+                    ++ink;
+                else
+                    ++strayInText;
+            }
+        }
+        EXPECT_EQ(changedElsewhere, 0);
+        EXPECT_EQ(strayInText, 0);
+        EXPECT_GT(ink, 100);
+        act(dialog, "click 1");
+    });
 }
 
 TEST_F(AboutBoxTest, InitWithoutADialogFails)
