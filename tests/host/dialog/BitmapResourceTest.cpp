@@ -76,12 +76,13 @@ TEST(BitmapResource, OtherKindsAndDamageAreRefused)
          "bitmap resource 7 has 1 planes of 24 bits, compression 1: only uncompressed 24-bit bitmaps are read"},
         {"colour table", [](Bytes& b) { put32(b, 32, 4); },
          "bitmap resource 7 has a colour table, which the pixels would follow"},
-        {"last row cut", [](Bytes& b) { b.resize(b.size() - 1); },
+        {"last row cut", [](Bytes& b) { b.pop_back(); },
          "bitmap resource 7 holds 23 bytes of pixels, not the 24 of 3 x 2"},
         // Refused before anything the size of the claim is made.
         {"huge claim", [](Bytes& b) { put32(b, 4, 0x7FFFFFFF); },
          "bitmap resource 7 holds 24 bytes of pixels, not the 12884901888 of 2147483647 x 2"},
-        {"header cut", [](Bytes& b) { b.resize(20); }, "bitmap resource 7 ends early: 4 bytes wanted at byte 20 of 20"},
+        {"header cut", [](Bytes& b) { b.erase(b.begin() + 20, b.end()); },
+         "bitmap resource 7 ends early: 4 bytes wanted at byte 20 of 20"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -81,7 +81,7 @@ TEST(DialogResource, DamagedResourcesAreRefused)
         const char* message;
     };
     const Case cases[] = {
-        {"cut short", [](Bytes& b) { b.resize(30); },
+        {"cut short", [](Bytes& b) { b.erase(b.begin() + 30, b.end()); },
          "dialog resource 16000 ends early: 2 bytes wanted at byte 30 of 30"},
         {"more items than it holds", [](Bytes& b) { b[23] = 2; },
          "dialog resource 16000 ends early: 2 bytes wanted at byte 39 of 39"},
