@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "DialogManager.h"
-#include "DialogState.h"
 
 namespace {
 
@@ -14,17 +13,27 @@ constexpr int32_t failedRunResult = 2;
 
 }  // namespace
 
-void keepDialogFailure() noexcept
+void keepDialogFailure(LumoDialog dialog) noexcept
 {
     if (!keptFailure)
         keptFailure = std::current_exception();
     try {
-        if (LumoDialog dialog = dialogState::dialogRef)
+        if (dialog != nullptr)
             dialogSuite->endModal(dialog, failedRunResult, 0);
     } catch (...) {
         // The suite is in use while the dialog runs; if even it fails, the
         // run ends without OK anyway and the kept failure is raised.
     }
+}
+
+void keepItemFailure(LumoItem item) noexcept
+{
+    LumoDialog dialog = nullptr;
+    try {
+        dialog = itemSuite->getDialog(item);
+    } catch (...) {
+    }
+    keepDialogFailure(dialog);
 }
 
 void raiseKeptDialogFailure()

@@ -8,22 +8,25 @@
 
 #include "LumoSuites.h"
 
-// Keeps the exception being handled and ends the running dialog.
-void keepDialogFailure() noexcept;
+// Keeps the exception being handled and ends the dialog.
+void keepDialogFailure(LumoDialog dialog) noexcept;
+// The same for a procedure of one of the dialog's items.
+void keepItemFailure(LumoItem item) noexcept;
 // Raises the kept failure, if any, and forgets it.
 void raiseKeptDialogFailure();
 
 template <auto Procedure>
 struct DialogBarrier;
 
-template <typename Result, typename... Arguments, Result (*Procedure)(Arguments...)>
+// Item procedures: notify, draw and track, each given its item first.
+template <typename Result, typename... Arguments, Result (*Procedure)(LumoItem, Arguments...)>
 struct DialogBarrier<Procedure> {
-    static Result call(Arguments... arguments) noexcept
+    static Result call(LumoItem item, Arguments... arguments) noexcept
     {
         try {
-            return Procedure(arguments...);
+            return Procedure(item, arguments...);
         } catch (...) {
-            keepDialogFailure();
+            keepItemFailure(item);
             return Result();
         }
     }

@@ -178,7 +178,7 @@ int32_t initImportDialog(LumoDialog dialog)
         return missingItemError;
     } catch (...) {
         // Any other failure ends the run and is raised once the host returned.
-        keepDialogFailure();
+        keepDialogFailure(dialog);
         return missingItemError;
     }
     return 0;

@@ -173,6 +173,11 @@ ModuleResources::ModuleResources(const std::string& path)
     }
 }
 
+ModuleResources::ModuleResources(std::vector<ModuleResource> resources)
+    : resources_(std::move(resources)), hasSection_(true)
+{
+}
+
 const ModuleResource* ModuleResources::find(uint32_t type, int32_t id) const
 {
     for (const ModuleResource& resource : resources_)

@@ -17,6 +17,11 @@ struct ModuleResource {
 
 class ModuleResources {
 public:
+    // A module that carries no resources.
+    ModuleResources() = default;
+    // Resources that did not come from a file, as if read from a resource
+    // section that lists them.
+    explicit ModuleResources(std::vector<ModuleResource> resources);
     // Throws ModuleFileError when the file cannot be read, is not an ELF
     // file, or its sections or archive are damaged. A module without a
     // resource section has no resources.

@@ -3,10 +3,11 @@
 #include <stdexcept>
 
 #include "HostProtocol.h"
+#include "ModuleFileError.h"
 
-PluginHost::PluginHost(const std::string& modulePath)
-    : modulePath_(modulePath), module_(std::make_unique<LoadedModule>(modulePath))
+PluginHost::PluginHost(const std::string& modulePath) : modulePath_(modulePath)
 {
+    load();
 }
 
 PluginHost::~PluginHost() = default;
@@ -19,7 +20,18 @@ void PluginHost::unloadModule()
 void PluginHost::reloadModule()
 {
     module_.reset();
+    load();
+}
+
+void PluginHost::load()
+{
     module_ = std::make_unique<LoadedModule>(modulePath_);
+    // The dialog manager finds the module's dialogs in its file, as the editor's does.
+    try {
+        dialogs.resources = ModuleResources(modulePath_);
+    } catch (const ModuleFileError& error) {
+        throw ModuleFileError("cannot read the resources of " + modulePath_ + ": " + error.what());
+    }
 }
 
 int16_t PluginHost::call(int16_t selector)

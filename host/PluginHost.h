@@ -60,6 +60,9 @@ public:
     std::vector<SelectorCall> calls;
 
 private:
+    // Loads the module and reads its resources; throws when either fails.
+    void load();
+
     std::string modulePath_;
     std::unique_ptr<LoadedModule> module_;
     FileSpec fileSpec_{};

@@ -324,8 +324,8 @@ int main(int argc, char** argv)
         host.dialogs.finalSnapshotPath = line.snapshotPath;
         std::unique_ptr<ActionScript> script;
         if (!line.actionsPath.empty() || line.choices.any()) {
-            // The choices first, then the file's actions, then OK unless the
-            // file ended the dialog itself.
+            // The choices first, then the file's actions; after choices, OK
+            // unless the file ended the dialog itself.
             std::vector<UserAction> actions = line.choices.actions();
             if (!line.actionsPath.empty()) {
                 std::vector<UserAction> fromFile = readUserActions(line.actionsPath);
@@ -333,7 +333,7 @@ int main(int argc, char** argv)
             }
             bool ended = !actions.empty() && (actions.back().kind == UserAction::Kind::ok ||
                                               actions.back().kind == UserAction::Kind::cancel);
-            if (!ended)
+            if (line.choices.any() && !ended)
                 actions.push_back(UserAction(UserAction::Kind::ok));
             script = std::make_unique<ActionScript>(std::move(actions));
             host.dialogs.user = [&script](ModalDialog& dialog) { script->play(dialog); };

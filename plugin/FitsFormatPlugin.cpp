@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "AboutBox.h"
 #include "HostProtocol.h"
 #include "ImportDialog.h"
 #include "SuiteRef.h"
@@ -13,8 +14,9 @@ constexpr int16_t requiredBufferProcsCount = 5;
 
 }  // namespace
 
-bool FitsFormatPlugin::showAbout(AboutParams*)
+bool FitsFormatPlugin::showAbout(AboutParams* params)
 {
+    showAboutBox(params->pluginRef);
     // The about selector always ends as cancelled, which also finishes the object.
     throw setResult(resultCancelled);
 }

@@ -81,10 +81,7 @@ constexpr DialogTemplate templates[] = {
 
 }  // namespace
 
-const DialogTemplate* findDialogTemplate(int32_t resourceId)
+DialogTemplateList dialogTemplates()
 {
-    for (const DialogTemplate& candidate : templates)
-        if (candidate.resourceId == resourceId)
-            return &candidate;
-    return nullptr;
+    return {templates, std::size(templates)};
 }

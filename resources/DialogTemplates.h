@@ -1,26 +1,12 @@
-// The module's dialog resources: each dialog's size and its items, in
-// dialog units, as the dialog manager builds them. Constant data only, so
-// that reading it allocates nothing.
+// The module's dialogs: each dialog's size and its items, in dialog units,
+// as the dialog manager builds them. kvf-resources writes them into the
+// module file as its dialog resources (DialogResourceFormat.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-enum class ItemKind {
-    defaultButton,  // push button that Return presses
-    button,
-    pane,  // framed area that the module draws
-    text,
-    centeredText,
-    slider,
-    dropDownList,
-    groupBox,
-    edit,
-    radioButton,  // consecutive numbers adjacent in the table form one group
-    checkBox,
-    multiLineCheckBox,  // its text wraps and is aligned to the top
-    picture,            // shows a bitmap resource
-};
+#include "DialogResourceFormat.h"
 
 struct ItemTemplate {
     int32_t number;
@@ -48,5 +34,12 @@ inline constexpr int32_t aboutDialogResource = 16000;
 inline constexpr int32_t importDialogResource = 16001;
 inline constexpr int32_t aboutBitmapResource = 1;
 
-// Null for a resource the module does not carry.
-const DialogTemplate* findDialogTemplate(int32_t resourceId);
+struct DialogTemplateList {
+    const DialogTemplate* first;
+    size_t count;
+    const DialogTemplate* begin() const { return first; }
+    const DialogTemplate* end() const { return first + count; }
+};
+
+// Every dialog the module carries.
+DialogTemplateList dialogTemplates();

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "AboutBitmap.h"
+#include "DialogResourceWriter.h"
+#include "DialogTemplates.h"
 #include "ModuleIdentity.h"
 #include "ModuleResourceArchive.h"
 #include "PropertyList.h"
@@ -26,6 +28,8 @@ int main(int argc, char** argv)
         archive.add(propertyListType, propertyListId, propertyListBytes());
         archive.add(terminologyType, terminologyId, terminologyBytes());
         archive.add(bitmapType, aboutBitmapId, aboutBitmapBytes());
+        for (const DialogTemplate& dialog : dialogTemplates())
+            archive.add(dialogType, dialog.resourceId, dialogResourceBytes(dialog));
         for (const StringResource& string : moduleStrings())
             archive.add(stringType, string.id, {string.text.begin(), string.text.end()});
 

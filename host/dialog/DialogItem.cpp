@@ -36,11 +36,10 @@ bool parseDecimal(const std::string& text, float& value)
 
 }  // namespace
 
-DialogItem::DialogItem(ModalDialog& dialog, const ItemTemplate& source, const LumoRect& bounds)
+DialogItem::DialogItem(ModalDialog& dialog, const ItemResource& source, const LumoRect& bounds)
     : dialog(dialog),
       number(source.number),
       kind(source.kind),
-      bitmap(source.bitmap),
       bounds(bounds),
       text(source.text),
       justify(initialJustify(source.kind)),

@@ -8,8 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "DialogImage.h"
 #include "DialogList.h"
-#include "DialogTemplates.h"
+#include "DialogResource.h"
 #include "LumoSuites.h"
 
 struct LumoItemRecord {};
@@ -19,7 +20,7 @@ class ModalDialog;
 class DialogItem : public LumoItemRecord {
 public:
     // bounds: in the dialog's client pixels.
-    DialogItem(ModalDialog& dialog, const ItemTemplate& source, const LumoRect& bounds);
+    DialogItem(ModalDialog& dialog, const ItemResource& source, const LumoRect& bounds);
     ~DialogItem();
     DialogItem(const DialogItem&) = delete;
     DialogItem& operator=(const DialogItem&) = delete;
@@ -27,7 +28,8 @@ public:
     ModalDialog& dialog;
     const int32_t number;
     const ItemKind kind;
-    const int32_t bitmap;  // bitmap resource a picture shows
+    // The bitmap a picture shows; null when the module has none for it.
+    std::unique_ptr<const DialogImage> picture;
 
     LumoRect bounds;
     int32_t width() const { return bounds.right - bounds.left; }

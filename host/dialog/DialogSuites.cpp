@@ -76,10 +76,10 @@ void reservedSlot()
 
 // Dialog suite
 
-int32_t dialogRunModal(void* pluginRef, const char* name, int32_t resourceId, int32_t, LumoInitProc init, int32_t,
-                       void*)
+int32_t dialogRunModal(void* pluginRef, const char* name, int32_t resourceId, int32_t style, LumoInitProc init,
+                       int32_t, void*)
 {
-    return manager() != nullptr ? manager()->runModal(pluginRef, name, resourceId, init) : -1;
+    return manager() != nullptr ? manager()->runModal(pluginRef, name, resourceId, style, init) : -1;
 }
 
 void dialogSetBounds(LumoDialog handle, const LumoRect* bounds)

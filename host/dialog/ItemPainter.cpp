@@ -168,13 +168,13 @@ void drawGroupBox(const DialogItem& item, Drawer& drawer)
     drawer.drawText(item.text, {6, 0}, textColor(item));
 }
 
+// The bitmap at its own size from the top-left corner, clipped to the
+// item; the background shows where it does not reach.
 void drawPicture(const DialogItem& item, Drawer& drawer)
 {
-    drawer.fillRect(drawer.bounds(), pictureBackground);
-    std::string label = "bitmap " + std::to_string(item.bitmap);
-    LumoRect area = drawer.bounds();
-    LumoPoint at{(area.right - BitmapFont::textWidth(label)) / 2, (area.bottom - BitmapFont::glyphHeight) / 2};
-    drawer.drawText(label, at, palette::light);
+    drawer.clearRect(drawer.bounds());
+    if (item.picture != nullptr)
+        drawer.drawImage(*item.picture, {0, 0});
 }
 
 }  // namespace

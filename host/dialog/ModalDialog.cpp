@@ -80,7 +80,7 @@ const char* actionName(UserAction::Kind kind)
 
 }  // namespace
 
-ModalDialog::ModalDialog(StandInDialogs& manager, const DialogTemplate& source, const std::string& name)
+ModalDialog::ModalDialog(StandInDialogs& manager, const DialogResource& source, const std::string& name)
     : manager(manager), source(source), name(name), title(name), defaultItem(0), cancelItem(0)
 {
     int32_t width = unitsToPixelsAcross(source.width);
@@ -91,12 +91,13 @@ ModalDialog::ModalDialog(StandInDialogs& manager, const DialogTemplate& source, 
     window_ = std::make_unique<DialogImage>(width, height);
 
     int32_t radioGroup = -1;
-    const ItemTemplate* previous = nullptr;
-    for (size_t i = 0; i < source.itemCount; ++i) {
-        const ItemTemplate& item = source.items[i];
+    const ItemResource* previous = nullptr;
+    for (const ItemResource& item : source.items) {
         LumoRect itemBounds{unitsToPixelsAcross(item.x), unitsToPixelsDown(item.y),
                             unitsToPixelsAcross(item.x + item.width), unitsToPixelsDown(item.y + item.height)};
         items_.push_back(std::make_unique<DialogItem>(*this, item, itemBounds));
+        if (item.kind == ItemKind::picture)
+            items_.back()->picture = manager.bitmap(item.bitmap);
         if (item.kind == ItemKind::radioButton) {
             bool continues = previous != nullptr && previous->kind == ItemKind::radioButton &&
                              previous->number + 1 == item.number;
@@ -259,7 +260,8 @@ bool ModalDialog::defaultTrack(DialogItem& item, LumoTrackerRecord& tracker)
         }
         return true;
     }
-    if (item.isButton() || item.checkable()) {
+    // A picture tells the program of a click anywhere on it, as a button does.
+    if (item.isButton() || item.checkable() || item.kind == ItemKind::picture) {
         if (tracker.action == lumoTrackReleased && pressed_ == &item && inside(item, tracker.point)) {
             clickWithoutNotice(item);
             changedByTracking_ = &item;

@@ -10,7 +10,7 @@
 
 #include "DialogImage.h"
 #include "DialogItem.h"
-#include "DialogTemplates.h"
+#include "DialogResource.h"
 #include "Drawer.h"
 #include "ItemEvents.h"
 #include "LumoSuites.h"
@@ -22,13 +22,14 @@ class StandInDialogs;
 
 class ModalDialog : public LumoDialogRecord {
 public:
-    ModalDialog(StandInDialogs& manager, const DialogTemplate& source, const std::string& name);
+    // source must outlive the dialog.
+    ModalDialog(StandInDialogs& manager, const DialogResource& source, const std::string& name);
     ~ModalDialog();
     ModalDialog(const ModalDialog&) = delete;
     ModalDialog& operator=(const ModalDialog&) = delete;
 
     StandInDialogs& manager;
-    const DialogTemplate& source;
+    const DialogResource& source;
     const std::string name;
     std::string title;
     // The client area on the screen, in pixels.
@@ -66,9 +67,9 @@ public:
     // The default notification: an item that stands for Return or Escape
     // ends the run when the user changed it.
     void defaultNotify(DialogItem& item, const LumoNotifierRecord& notifier);
-    // The default tracking: sliders follow the pointer, buttons and check
-    // boxes are clicked by a release over them. Answers whether the item
-    // tracks by default.
+    // The default tracking: sliders follow the pointer, buttons, check
+    // boxes and pictures are clicked by a release over them. Answers
+    // whether the item tracks by default.
     bool defaultTrack(DialogItem& item, LumoTrackerRecord& tracker);
 
     // One user action, followed by a repaint. Throws ActionError when the

@@ -4,7 +4,11 @@
 #include <new>
 #include <stdexcept>
 
+#include "BitmapResource.h"
+#include "DialogResource.h"
 #include "DialogSnapshot.h"
+#include "ModuleFileError.h"
+#include "ModuleResourceArchive.h"
 
 namespace {
 
@@ -47,7 +51,8 @@ StandInDialogs* StandInDialogs::active()
     return activeDialogs;
 }
 
-int32_t StandInDialogs::runModal(void* pluginRef, const char* name, int32_t resourceId, LumoInitProc init)
+int32_t StandInDialogs::runModal(void* pluginRef, const char* name, int32_t resourceId, int32_t style,
+                                 LumoInitProc init)
 {
     constexpr int32_t notShown = -1;
     if (current_ != nullptr) {
@@ -58,9 +63,16 @@ int32_t StandInDialogs::runModal(void* pluginRef, const char* name, int32_t reso
         protocolError("runModal: not the plug-in reference the host gave");
         return notShown;
     }
-    const DialogTemplate* source = findDialogTemplate(resourceId);
-    if (source == nullptr) {
+    const ModuleResource* resource = resources.find(dialogType, resourceId);
+    if (resource == nullptr) {
         protocolError("runModal: the module has no dialog resource " + std::to_string(resourceId));
+        return notShown;
+    }
+    DialogResource source;
+    try {
+        source = parseDialogResource(resourceId, resource->data);
+    } catch (const ModuleFileError& error) {
+        protocolError(std::string("runModal: ") + error.what());
         return notShown;
     }
 
@@ -68,7 +80,8 @@ int32_t StandInDialogs::runModal(void* pluginRef, const char* name, int32_t reso
     size_t run = runs.size() - 1;
     runs[run].name = name != nullptr ? name : "";
     runs[run].resourceId = resourceId;
-    ModalDialog dialog(*this, *source, runs[run].name);
+    runs[run].style = style;
+    ModalDialog dialog(*this, source, runs[run].name);
     CurrentDialog currentDialog(current_, dialog);
     int32_t initResult = init != nullptr ? init(&dialog) : 0;
     runs[run].initResult = initResult;
@@ -98,6 +111,21 @@ int32_t StandInDialogs::runModal(void* pluginRef, const char* name, int32_t reso
     runs[run].result = dialog.result();
     runs[run].accepted = dialog.accepted();
     return dialog.result();
+}
+
+std::unique_ptr<DialogImage> StandInDialogs::bitmap(int32_t resourceId)
+{
+    const ModuleResource* resource = resources.find(bitmapType, resourceId);
+    if (resource == nullptr) {
+        protocolError("the module has no bitmap resource " + std::to_string(resourceId));
+        return nullptr;
+    }
+    try {
+        return parseBitmapResource(resourceId, resource->data);
+    } catch (const ModuleFileError& error) {
+        protocolError(error.what());
+        return nullptr;
+    }
 }
 
 DialogImage* StandInDialogs::createImage(int32_t width, int32_t height)

@@ -12,11 +12,13 @@
 
 #include "DialogImage.h"
 #include "ModalDialog.h"
+#include "ModuleResources.h"
 
 // What became of one modal run.
 struct DialogRun {
     std::string name;
     int32_t resourceId = 0;
+    int32_t style = 0;  // recorded; the stand-in shows every style alike
     std::string title;
     int32_t initResult = 0;
     int32_t result = -1;
@@ -35,6 +37,11 @@ public:
     static StandInDialogs* active();
     // The plug-in reference the host hands the module for its dialogs.
     void* pluginReference() { return this; }
+
+    // The module's resources, read from its file: its dialogs and their
+    // pictures are built from these, and a dialog it does not carry cannot
+    // be shown.
+    ModuleResources resources;
 
     // Acts on each dialog once its init procedure has run; it must end the
     // dialog. Without one the user presses OK at once.
@@ -57,7 +64,10 @@ public:
     size_t liveImageCount() const { return images_.size(); }
 
     // Called by the entry points of the suites.
-    int32_t runModal(void* pluginRef, const char* name, int32_t resourceId, LumoInitProc init);
+    int32_t runModal(void* pluginRef, const char* name, int32_t resourceId, int32_t style, LumoInitProc init);
+    // The module's bitmap resource, or null with a protocol error when it
+    // has none or the bitmap is damaged.
+    std::unique_ptr<DialogImage> bitmap(int32_t resourceId);
     DialogImage* createImage(int32_t width, int32_t height);
     void destroyImage(LumoImage handle);
     // The handle's object, or null with a protocol error naming the operation.

@@ -32,6 +32,7 @@ inline constexpr uint32_t propertyListType = fourCharCode("PIPL");
 inline constexpr uint32_t terminologyType = fourCharCode("AETE");
 inline constexpr uint32_t bitmapType = fourCharCode("BMAP");  // a device-independent bitmap without file header
 inline constexpr uint32_t stringType = fourCharCode("STR ");  // one string of 8-bit text, no terminator
+inline constexpr uint32_t dialogType = fourCharCode("DLOG");  // one dialog and its items (DialogResourceFormat.h)
 
 inline constexpr char resourceArchiveMagic[4] = {'K', 'V', 'R', 'A'};
 inline constexpr uint32_t resourceArchiveVersion = 1;

@@ -112,6 +112,29 @@ TEST_F(HostCommand, FailedImportLeavesNoFileAndKeepsAnExistingOne)
     EXPECT_EQ(files(), (std::vector<std::string>{"garbage.fits", "old.png"}));
 }
 
+TEST_F(HostCommand, AboutShowsThePictureUntilAClickClosesIt)
+{
+    const std::string shown =
+        "dialog 16000 \"FITS Format UI - About\": title \"FITS Format UI - About\", ended with 1 (accepted)";
+    std::ofstream(path("click.txt")) << "click 1\n";
+    EXPECT_EQ(run("about --actions " + path("click.txt") + " --snapshot " + path("about.png")), 1) << output;
+    EXPECT_NE(output.find("selector 0 (about): result -128 (cancelled)"), std::string::npos) << output;
+    EXPECT_NE(output.find(shown), std::string::npos) << output;
+    EXPECT_EQ(output.find("host:"), std::string::npos) << output;
+    // The 600 x 399 box inside a border of one pixel, without caption.
+    std::string png = read(path("about.png"));
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(bigEndian32(png, 16), 602u);
+    EXPECT_EQ(bigEndian32(png, 20), 401u);
+
+    // The user who presses OK at once clicks item 1, the picture.
+    EXPECT_EQ(run("about --dialog"), 1);
+    EXPECT_NE(output.find(shown), std::string::npos) << output;
+    // Without the user there is no box to show.
+    EXPECT_EQ(run("about"), 1);
+    EXPECT_EQ(output, "selector 0 (about): result -128 (cancelled)\n");
+}
+
 TEST_F(HostCommand, CommandLineMistakesAreRefusedBeforeAnythingRuns)
 {
     samples::writeUint8(path("small.fits"));

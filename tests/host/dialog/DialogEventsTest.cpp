@@ -8,6 +8,7 @@
 
 #include "DialogFixture.h"
 #include "DialogTemplates.h"
+#include "ModuleResourceArchive.h"
 #include "UserAction.h"
 
 namespace {
@@ -163,10 +164,23 @@ TEST_F(EventFixture, DialogsThatCannotBeShown)
     EXPECT_EQ(lumoDialogSuiteTable.runModal(nullptr, "no reference", importDialogResource, 0, nullptr, 0, nullptr),
               -1);
     EXPECT_EQ(run(12345, [](ModalDialog&) {}), -1);
+
+    // A module that carries no dialogs, and one whose dialog is damaged.
+    const ModuleResource* import = dialogs.resources.find(dialogType, importDialogResource);
+    ASSERT_NE(import, nullptr);
+    ModuleResource damaged = *import;
+    damaged.data[0] = 2;
+    for (std::vector<ModuleResource> resources : {std::vector<ModuleResource>{}, {damaged}}) {
+        dialogs.resources = ModuleResources(std::move(resources));
+        EXPECT_EQ(run(importDialogResource, [](ModalDialog&) {}), -1);
+    }
+
     EXPECT_TRUE(dialogs.runs.empty());
     EXPECT_EQ(dialogs.protocolErrors, (std::vector<std::string>{
                                           "runModal: not the plug-in reference the host gave",
                                           "runModal: the module has no dialog resource 12345",
+                                          "runModal: the module has no dialog resource 16001",
+                                          "runModal: dialog resource 16001 of unknown version 2",
                                       }));
 }
 

@@ -4,6 +4,11 @@
 
 #include "UserAction.h"
 
+DialogFixture::DialogFixture()
+{
+    dialogs.resources = ModuleResources(FITS_MODULE_PATH);
+}
+
 void DialogFixture::TearDown()
 {
     if (!protocolErrorsExpected)

@@ -12,6 +12,9 @@
 
 class DialogFixture : public ::testing::Test {
 public:
+    // With the resources of the module this tree builds.
+    DialogFixture();
+
     // Performs action lines as a user would, throwing ActionError.
     static void act(ModalDialog& dialog, const std::string& lines);
     static LumoItem item(ModalDialog& dialog, int32_t number);

@@ -1,0 +1,37 @@
+// A dialog resource of the module (DialogResourceFormat.h), read from the
+// module file's resources: what the dialog manager builds a dialog from.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "DialogResourceFormat.h"
+
+struct ItemResource {
+    int32_t number = 0;
+    ItemKind kind = ItemKind::text;
+    std::string text;
+    // In dialog units.
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t bitmap = 0;  // bitmap resource of a picture
+};
+
+struct DialogResource {
+    int32_t resourceId = 0;
+    bool captioned = false;
+    // In dialog units.
+    int32_t width = 0;
+    int32_t height = 0;
+    std::string fontName;
+    int32_t fontSize = 0;
+    std::vector<ItemResource> items;  // in drawing order, back to front
+};
+
+// Throws ModuleFileError when the resource is damaged: an unknown version,
+// flag or item kind, a negative size, data that ends early, or bytes after
+// the last item.
+DialogResource parseDialogResource(int32_t resourceId, const std::vector<uint8_t>& bytes);
