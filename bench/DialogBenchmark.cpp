@@ -6,19 +6,17 @@
 // dialog costs.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "BenchData.h"
 #include "HostProtocol.h"
 #include "ModalDialog.h"
 #include "PluginHost.h"
 #include "SampleFiles.h"
 #include "UserAction.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -29,16 +27,6 @@ void act(ModalDialog& dialog, const std::string& lines)
     std::istringstream input(lines);
     for (const UserAction& action : parseUserActions(input, "benchmark"))
         dialog.perform(action);
-}
-
-std::string benchFile(const std::string& name, void (*write)(const std::string&))
-{
-    fs::path dir = fs::path(BENCH_DATA_DIR);
-    fs::create_directories(dir);
-    fs::path path = dir / name;
-    if (!fs::exists(path))
-        write(path.string());
-    return path.string();
 }
 
 std::string largeFloat()

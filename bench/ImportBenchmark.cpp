@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchData.h"
 #include "HostProtocol.h"
 #include "PluginHost.h"
 #include "SampleFiles.h"
@@ -34,15 +35,9 @@ const LargeFile largeFiles[] = {
 constexpr int64_t side = 4096;
 constexpr double mebibyte = 1024.0 * 1024.0;
 
-// The frames are written once per build tree and then reused.
 std::string largeFilePath(const LargeFile& file)
 {
-    fs::path dir = fs::path(BENCH_DATA_DIR);
-    fs::create_directories(dir);
-    fs::path path = dir / file.name;
-    if (!fs::exists(path))
-        file.write(path.string());
-    return path.string();
+    return benchFile(file.name, file.write);
 }
 
 // A memory figure of this process in bytes, from /proc/self/status: VmRSS
