@@ -41,9 +41,20 @@ struct HistogramOptions {
     bool logScale = false;      // the display's y axis
 };
 
+// ceil(x), without the library call for the values a histogram bins:
+// below 2^31 in magnitude, truncation toward zero is exact and one short
+// for a positive fraction (only the sign of a zero result can differ).
+inline double ceiling(double x)
+{
+    if (!(std::fabs(x) < 2147483648.0))
+        return std::ceil(x);
+    const double truncated = static_cast<double>(static_cast<int32_t>(x));
+    return truncated < x ? truncated + 1.0 : truncated;
+}
+
 // ceil(x) when ceil(x) - x <= 0.5, else ceil(x) - 1: 2.5 gives 3, -2.5 gives -2.
 inline double roundHalfUp(double x)
 {
-    double up = std::ceil(x);
+    double up = ceiling(x);
     return up - x <= 0.5 ? up : up - 1.0;
 }
