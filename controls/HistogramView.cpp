@@ -1,6 +1,5 @@
 #include "HistogramView.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -60,27 +59,6 @@ void placeTicks(Histogram& histogram, bool logScale, int32_t height)
         }
     }
     histogram.tickCount = static_cast<int32_t>(histogram.ticks.size());
-}
-
-// The pass counted nothing because the plane's stretched range is empty:
-// every defined pixel holds the one value. What the bins and statistics
-// still hold belongs to an earlier plane or function. The first levels are
-// the mean -/+ no deviation; later levels stay as they were.
-void describeConstantPlane(Histogram& histogram, const HistogramRequest& request)
-{
-    double low = 0.0;
-    double high = 0.0;
-    image().dataRange(low, high);
-    std::fill_n(histogram.bins.begin(), std::max(histogram.binCount, 0), 0.0);
-    histogram.mean = low;
-    histogram.stdDev = 0.0;
-    if (request.setLevels && request.firstLevels) {
-        histogram.blackLevel = low;
-        histogram.whiteLevel = low;
-        histogram.levelsFunction = image().stretchFunction;
-    }
-    histogram.displayReady = false;
-    histogram.rawCounts = true;
 }
 
 void drawHistogram(LumoItem, LumoDrawer drawer)
@@ -194,13 +172,10 @@ void recomputeHistogram(LumoDialog dialog)
     itemSuite->getBounds(pane, &bounds);
 
     Histogram& counted = *histogram;
-    counted.rawCounts = false;  // set again by a pass that counts
     startPass();
     image().computeHistogram(counted, histogramBinCount(bounds.right - bounds.left), histogramRequest,
                              histogramOptions, &histogramProgress);
     endPass();
-    if (!counted.rawCounts)
-        describeConstantPlane(counted, histogramRequest);
     itemSuite->invalidate(pane);
 
     showHistogramStatistics(dialog);

@@ -461,6 +461,15 @@ void writeConstant(const std::string& path)
     writeImage(path, SHORT_IMG, {smallWidth, smallHeight}, std::vector<double>(smallWidth * smallHeight, 1234.0));
 }
 
+void writeMosaicNanBorder(const std::string& path)
+{
+    std::vector<double> values(mosaicWidth * mosaicHeight, std::numeric_limits<double>::quiet_NaN());
+    for (long y = 0; y < mosaicHeight; ++y)
+        for (long x = mosaicBorderColumns; x < mosaicWidth; ++x)
+            pixel(values, mosaicWidth, x, y) = mosaicSky + static_cast<double>(x - mosaicBorderColumns + y);
+    writeImage(path, FLOAT_IMG, {mosaicWidth, mosaicHeight}, values);
+}
+
 void writeTileCompressed(const std::string& path)
 {
     writeTiled(path, Compression::Rice);
@@ -576,6 +585,7 @@ const std::vector<SampleKind>& sampleKinds()
         {"unsupported-axes.fits", "NAXIS 1 primary and NAXIS 5 extension", writeUnsupportedAxes, false},
         {"all-nan.fits", "16 x 12 float image, every pixel NaN", writeAllNan, false},
         {"constant.fits", "16 x 12 16-bit image, every pixel 1234", writeConstant, false},
+        {"mosaic_nan_border.fits", "50 x 40 float mosaic tile, its left 40 % NaN", writeMosaicNanBorder, false},
         {"tile-compressed.fits", "128 x 96 16-bit ramp, Rice tile-compressed", writeTileCompressed, false},
         {"gzipped.fits.gz", "64 x 48 16-bit ramp in a gzip-compressed file", writeGzipped, false},
         {"zero-axis.fits", "16-bit image with NAXIS2 = 0", writeZeroLengthAxis, false},

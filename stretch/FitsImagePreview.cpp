@@ -44,7 +44,9 @@ public:
     void write(uint8_t* at, double value) const
     {
         Pixel pixel;
-        if (!std::isfinite(value)) {
+        // Only NaN is undefined: an infinity is a value that overflowed
+        // beyond one of the levels.
+        if (std::isnan(value)) {
             pixel = undefined_;
         } else if (value < 0.0) {
             pixel = belowBlack_;

@@ -3,6 +3,7 @@
 // progress callback stops.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstdint>
 #include <limits>
 #include <ostream>
@@ -299,10 +300,19 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{"LevelsInStretchedUnits", StretchFunction::Log, 2, 4, 1000, true, grey(127)},
                       ColourCase{"UndefinedStretchMarked", StretchFunction::Log, 0, 3, 0, true, red},
                       ColourCase{"UndefinedStretchUnmarked", StretchFunction::Log, 0, 3, -5, false, black},
-                      ColourCase{"EqualLevelsBelow", StretchFunction::Linear, 5, 5, 3, true, red},
-                      ColourCase{"EqualLevelsAt", StretchFunction::Linear, 5, 5, 5, true, red},
-                      ColourCase{"EqualLevelsAtZero", StretchFunction::Linear, 0, 0, 0, true, red},
-                      ColourCase{"EqualLevelsUnmarked", StretchFunction::Linear, 5, 5, 7, false, black}),
+                      // Equal levels are a threshold: below black clips, at or above white clips.
+                      ColourCase{"EqualLevelsBelow", StretchFunction::Linear, 5, 5, 3, true, blue},
+                      ColourCase{"EqualLevelsAt", StretchFunction::Linear, 5, 5, 5, true, green},
+                      ColourCase{"EqualLevelsAtZero", StretchFunction::Linear, 0, 0, 0, true, green},
+                      ColourCase{"EqualLevelsBelowUnmarked", StretchFunction::Linear, 5, 5, 3, false, black},
+                      ColourCase{"EqualLevelsAboveUnmarked", StretchFunction::Linear, 5, 5, 7, false, white},
+                      ColourCase{"EqualLogLevels", StretchFunction::Log, 2, 2, 1000, true, green},
+                      // A value beyond the largest double is clipped, not undefined.
+                      ColourCase{"OverflowAboveWhite", StretchFunction::Linear, 0, 1, 1e300, true, green},
+                      ColourCase{"OverflowBelowBlack", StretchFunction::Linear, 0, 1, -1e300, true, blue},
+                      // 2 * DBL_MAX apart: 0 lies half way.
+                      ColourCase{"LevelsFurtherApartThanTheLargestDouble", StretchFunction::Linear, -DBL_MAX,
+                                 DBL_MAX, 0, true, grey(127)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 int32_t rowsBeforeStop = 0;

@@ -164,13 +164,15 @@ TEST_F(Import, FirstSupportedImageIsTheOneImported)
     EXPECT_EQ(host.receiver.picture.height, samples::rampHeight);
 }
 
-TEST_F(Import, AConstantPlaneIsDeliveredBlack)
+// Its levels are equal, a threshold that every pixel reaches.
+TEST_F(Import, AConstantPlaneIsDeliveredWhite)
 {
     samples::writeConstant(path("constant.fits"));
     PluginHost host(FITS_MODULE_PATH);
     ASSERT_EQ(host.importFile(path("constant.fits")), resultSuccess);
+    ASSERT_FALSE(host.receiver.picture.planes[0].empty());
     for (uint16_t value : host.receiver.picture.planes[0])
-        ASSERT_EQ(value, 0);
+        ASSERT_EQ(value, 65535);
 }
 
 TEST_F(Import, FilesTheUserCannotHaveEndWithTheirAlert)
