@@ -128,7 +128,7 @@ void EntryCall::run()
     }
 }
 
-// Steps 1 to 4: the options record in the data word, made if need be.
+// The options record in the data word, made if need be, locked for the call.
 void EntryCall::lockRecord()
 {
     using namespace moduleState;
@@ -146,7 +146,7 @@ void EntryCall::lockRecord()
     *data_ = reinterpret_cast<intptr_t>(handle);
 }
 
-// Steps 6 and 7: the object of the selector, and its handler.
+// The object of the selector, and its handler.
 void EntryCall::dispatch()
 {
     using namespace moduleState;

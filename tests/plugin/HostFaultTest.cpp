@@ -7,8 +7,11 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,10 +59,33 @@ class HostFault : public testing::Test {
 protected:
     void SetUp() override
     {
-        path_ = (fs::temp_directory_path() / ("fits-fault-" + std::to_string(getpid()) + ".fits")).string();
+        const fs::path stem = fs::temp_directory_path() / ("fits-fault-" + std::to_string(getpid()));
+        path_ = stem.string() + ".fits";
         samples::writeImage(path_, 16, {width, height}, samples::rampValues(width, height));
+        // The module's memory diagnostics: nothing released twice or left at unload.
+        debugPath_ = stem.string() + ".debug";
+        setenv("TESSARY_DEBUG_OUTPUT", debugPath_.c_str(), 1);
     }
-    void TearDown() override { fs::remove(path_); }
+    void TearDown() override
+    {
+        unsetenv("TESSARY_DEBUG_OUTPUT");
+        fs::remove(path_);
+        fs::remove(debugPath_);
+    }
+
+    // What the module reported since the last look.
+    std::string takeDebugOutput() const
+    {
+        std::ifstream in(debugPath_);
+        std::stringstream text;
+        text << in.rdbuf();
+        fs::remove(debugPath_);
+        return text.str();
+    }
+
+    // One row: a host that has used the module before, the faulted import,
+    // then a clean one.
+    void runFaulted(const FaultCase& c);
 
     static void apply(PluginHost& host, const FaultCase& c)
     {
@@ -104,6 +130,7 @@ protected:
     }
 
     std::string path_;
+    std::string debugPath_;
     static constexpr long width = 4;
     static constexpr long height = 5;
 };
@@ -162,43 +189,49 @@ TEST_F(HostFault, EveryFaultBeforeEveryCallEndsSoundlyAndTheNextImportStartsClea
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << " before call " << c.before + 1);
-        PluginHost host(FITS_MODULE_PATH);
-        // A host that has used the module before keeps its record.
-        ASSERT_EQ(host.importFile(path_), resultSuccess);
-        host.calls.clear();
-
-        host.prepareImport(path_);
-        std::vector<int16_t> results;
-        for (size_t i = 0; i < sequence.size(); ++i) {
-            if (i == c.before)
-                apply(host, c);
-            const int16_t result = host.call(sequence[i]);
-            results.push_back(result);
-            if (i == c.before) {
-                SCOPED_TRACE("just after the faulted call");
-                EXPECT_EQ(!host.services.liveBlocks.empty(), c.underWay);
-                EXPECT_EQ(optionsIn(host).plugin != nullptr, c.underWay);
-                EXPECT_EQ(host.buffers.liveCount(), c.buffers);
-                std::set<std::string> held;
-                for (const auto& [name, count] : host.services.heldSuites())
-                    held.insert(name);
-                EXPECT_EQ(held, c.held);
-            }
-            if (result != resultSuccess && sequence[i] != selectorAbout)
-                break;
-        }
-        EXPECT_EQ(results, c.results);
-        if (c.fault == Fault::hostStop && c.results.back() == resultCancelled) {
-            ASSERT_EQ(host.receiver.picture.rowsDelivered.size(), 1u);
-            EXPECT_EQ(host.receiver.picture.rowsDelivered[0], stopRow);
-        }
-        expectNothingHeld(host);
-
-        clearFaults(host);
-        EXPECT_EQ(host.importFile(path_), resultSuccess);
-        EXPECT_TRUE(host.receiver.picture.complete());
-        expectNothingHeld(host);
+        runFaulted(c);
+        EXPECT_EQ(takeDebugOutput(), "");
     }
+}
+
+void HostFault::runFaulted(const FaultCase& c)
+{
+    PluginHost host(FITS_MODULE_PATH);
+    // A host that has used the module before keeps its record.
+    ASSERT_EQ(host.importFile(path_), resultSuccess);
+    host.calls.clear();
+
+    host.prepareImport(path_);
+    std::vector<int16_t> results;
+    for (size_t i = 0; i < sequence.size(); ++i) {
+        if (i == c.before)
+            apply(host, c);
+        const int16_t result = host.call(sequence[i]);
+        results.push_back(result);
+        if (i == c.before) {
+            SCOPED_TRACE("just after the faulted call");
+            EXPECT_EQ(!host.services.liveBlocks.empty(), c.underWay);
+            EXPECT_EQ(optionsIn(host).plugin != nullptr, c.underWay);
+            EXPECT_EQ(host.buffers.liveCount(), c.buffers);
+            std::set<std::string> held;
+            for (const auto& [name, count] : host.services.heldSuites())
+                held.insert(name);
+            EXPECT_EQ(held, c.held);
+        }
+        if (result != resultSuccess && sequence[i] != selectorAbout)
+            break;
+    }
+    EXPECT_EQ(results, c.results);
+    if (c.fault == Fault::hostStop && c.results.back() == resultCancelled) {
+        ASSERT_EQ(host.receiver.picture.rowsDelivered.size(), 1u);
+        EXPECT_EQ(host.receiver.picture.rowsDelivered[0], stopRow);
+    }
+    expectNothingHeld(host);
+
+    clearFaults(host);
+    EXPECT_EQ(host.importFile(path_), resultSuccess);
+    EXPECT_TRUE(host.receiver.picture.complete());
+    expectNothingHeld(host);
 }
 
 struct OrderCase {
@@ -231,14 +264,17 @@ TEST_F(HostFault, SelectorsInAnyOrderLeaveNothingBehind)
     };
     for (const OrderCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.selectors));
-        PluginHost host(FITS_MODULE_PATH);
-        host.prepareImport(path_);
-        std::vector<int16_t> results;
-        for (int16_t selector : c.selectors)
-            results.push_back(host.call(selector));
-        EXPECT_EQ(results, c.results);
-        EXPECT_EQ(host.receiver.picture.complete(), c.delivers);
-        expectNothingHeld(host);
+        {
+            PluginHost host(FITS_MODULE_PATH);
+            host.prepareImport(path_);
+            std::vector<int16_t> results;
+            for (int16_t selector : c.selectors)
+                results.push_back(host.call(selector));
+            EXPECT_EQ(results, c.results);
+            EXPECT_EQ(host.receiver.picture.complete(), c.delivers);
+            expectNothingHeld(host);
+        }
+        EXPECT_EQ(takeDebugOutput(), "");
     }
 }
 
