@@ -94,9 +94,8 @@ TEST_F(ImportDialog, OkDeliversThePictureAndCancelNothing)
         EXPECT_EQ(host.dialogs.liveImageCount(), 0u);
         EXPECT_TRUE(host.dialogs.protocolErrors.empty());
         EXPECT_TRUE(host.services.liveBlocks.empty());
-        // Every dialog suite is handed back when the dialog ends.
-        for (const auto& [name, count] : host.services.heldSuites())
-            EXPECT_EQ(name, handleSuiteName) << count;
+        // Every suite is handed back once the import has ended.
+        EXPECT_TRUE(host.services.heldSuites().empty());
     }
     {
         PluginHost host(FITS_MODULE_PATH);

@@ -8,9 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SampleFiles.h"
@@ -133,6 +136,38 @@ TEST_F(HostCommand, AboutShowsThePictureUntilAClickClosesIt)
     // Without the user there is no box to show.
     EXPECT_EQ(run("about"), 1);
     EXPECT_EQ(output, "selector 0 (about): result -128 (cancelled)\n");
+}
+
+TEST_F(HostCommand, VerboseRunsEndWithEverySuiteHandedBack)
+{
+    samples::writeFloatWithNans(path("nan.fits"));
+    // The about box always ends cancelled.
+    const std::pair<std::string, int> runs[] = {
+        {"about", 1}, {"import " + path("nan.fits"), 0}, {"import " + path("nan.fits") + " --dialog", 0}};
+    for (const auto& [command, exitCode] : runs) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(run("-v " + command), exitCode) << output;
+        std::map<std::string, int> held;
+        std::string last;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            // suite acquired: "NAME" VERSION -> ANSWER
+            for (const char* event : {"suite acquired: ", "suite released: "}) {
+                const size_t answer = line.find(" -> ");
+                if (line.rfind(event, 0) != 0 || answer == std::string::npos)
+                    continue;
+                last = line;
+                if (line.compare(answer, std::string::npos, " -> 0") != 0)
+                    continue;
+                const size_t start = std::strlen(event);
+                held[line.substr(start, answer - start)] += event[6] == 'a' ? 1 : -1;
+            }
+        }
+        ASSERT_FALSE(last.empty()) << output;
+        EXPECT_EQ(last.rfind("suite released: ", 0), 0u) << last;
+        for (const auto& [suite, count] : held)
+            EXPECT_EQ(count, 0) << suite;
+    }
 }
 
 TEST_F(HostCommand, CommandLineMistakesAreRefusedBeforeAnythingRuns)
