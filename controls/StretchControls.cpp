@@ -19,7 +19,6 @@ constexpr int32_t whiteSliderItem = 14;
 constexpr int32_t applyItem = 25;
 constexpr int32_t meanItem = 27;
 constexpr int32_t stdDevItem = 29;
-constexpr int32_t readoutValueItem = 35;
 constexpr int32_t stretchListItem = 37;
 constexpr int32_t stretchAItem = 39;
 constexpr int32_t blackEditItem = 43;
@@ -305,7 +304,6 @@ void initLevelLabels(LumoDialog dialog)
         showAsValueText(requireItem(dialog, end.number), end.justify);
         showSpanEnd(dialog, end.number, end.level);
     }
-    setItemRange(requireItem(dialog, readoutValueItem), dialogValue(scale.spanLow), dialogValue(scale.spanHigh));
     for (int32_t number : {meanItem, stdDevItem})
         showAsValueText(requireItem(dialog, number), lumoJustifyRight);
 }
@@ -393,8 +391,6 @@ void refreshLevelControls(LumoDialog dialog)
     placeLevelEdit(dialog, whiteEditItem, histogram->whiteLevel);
     showSpanEnd(dialog, lowEndItem, levelScale.spanLow);
     placeLevelEdit(dialog, blackEditItem, histogram->blackLevel);
-    setItemRange(requireItem(dialog, readoutValueItem), dialogValue(levelScale.spanLow),
-                 dialogValue(levelScale.spanHigh));
 
     applyLevels(histogram->blackLevel, histogram->whiteLevel, dialog);
 }

@@ -44,7 +44,7 @@ void noteSliderAction(LevelEditState& state, int32_t action);
 void setItemRange(LumoItem item, float low, float high);
 
 // Group inits of the import dialog.
-void initLevelLabels(LumoDialog dialog);      // group 4: items 12, 11, 35, 27, 29
+void initLevelLabels(LumoDialog dialog);      // group 4: items 12, 11, 27, 29
 void initStretchControls(LumoDialog dialog);  // group 6: items 37, 39
 void initLevelControls(LumoDialog dialog);    // group 12: items 13, 14, 43, 45, 25; renders the first preview
 

@@ -1,6 +1,7 @@
 #include "PreviewPane.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "DialogBarrier.h"
 #include "DialogManager.h"
@@ -64,8 +65,8 @@ void pictureSize(double factor, int32_t& width, int32_t& height)
     int32_t imageWidth = 0;
     int32_t imageHeight = 0;
     image().dimensions(imageWidth, imageHeight);
-    width = static_cast<int32_t>(imageWidth * factor);
-    height = static_cast<int32_t>(imageHeight * factor);
+    width = zoomedExtent(imageWidth, factor);
+    height = zoomedExtent(imageHeight, factor);
 }
 
 // Asked after the index has its new value. From 400 % and 200 % zooming out
@@ -82,7 +83,8 @@ bool canZoomOut()
         height > previewView.viewHeight() / smallestPaneShare && previewZoom.index < smallestZoomIndex;
 }
 
-// A larger step is offered only while its picture has not been refused.
+// A larger step is offered only where its picture may be had: not larger
+// than the viewport takes, nor than a picture the dialog manager refused.
 bool canZoomIn()
 {
     using namespace dialogState;
@@ -149,6 +151,35 @@ void renderPicture()
     image().renderPreview(target, markWhiteClip, markUndefined, markBlackClip, &previewProgress);
 }
 
+// X, Y and Value of the image pixel under the pointer, blank while the
+// pointer has not been over the picture since Preview was ticked, or lies
+// beside it. The value is shown as it is: its range is the value alone.
+void showPixelReadout(LumoDialog dialog)
+{
+    using namespace dialogState;
+    LumoItem readoutX = requireItem(dialog, readoutXItem);
+    LumoItem readoutY = requireItem(dialog, readoutYItem);
+    LumoItem readoutValue = requireItem(dialog, readoutValueItem);
+    std::optional<LumoPoint> pixel;
+    if (previewPointer && previewTicked(dialog)) {
+        int32_t width = 0;
+        int32_t height = 0;
+        image().dimensions(width, height);
+        pixel = previewView.paneToImage(previewPointer->x, previewPointer->y, width, height);
+    }
+    if (!pixel) {
+        for (LumoItem readout : {readoutX, readoutY, readoutValue})
+            itemSuite->setText(readout, "");
+        return;
+    }
+    itemSuite->setIntValue(readoutX, pixel->x);
+    itemSuite->setIntValue(readoutY, pixel->y);
+    const float value = static_cast<float>(image().pixelValue(pixel->x, pixel->y));
+    itemSuite->setMinFloatValue(readoutValue, value);
+    itemSuite->setMaxFloatValue(readoutValue, value);
+    itemSuite->setFloatValue(readoutValue, value);
+}
+
 void drawPreviewPane(LumoItem item, LumoDrawer drawer)
 {
     using namespace dialogState;
@@ -187,14 +218,8 @@ LumoBoolean trackPreviewPane(LumoItem item, LumoTracker tracker)
         dragAnchor = {0, 0};
     }
 
-    LumoDialog dialog = itemSuite->getDialog(item);
-    if (previewTicked(dialog) && previewView.hasPicture()) {
-        const LumoPoint pixel = previewView.paneToImage(point.x, point.y, previewZoom.factor);
-        itemSuite->setIntValue(requireItem(dialog, readoutXItem), pixel.x);
-        itemSuite->setIntValue(requireItem(dialog, readoutYItem), pixel.y);
-        itemSuite->setFloatValue(requireItem(dialog, readoutValueItem),
-                                 static_cast<float>(image().pixelValue(pixel.x, pixel.y)));
-    }
+    previewPointer = point;
+    showPixelReadout(itemSuite->getDialog(item));
     return 1;
 }
 
@@ -234,13 +259,9 @@ void onPreviewToggled(LumoItem item, LumoNotifier notifier)
 
     itemSuite->defaultNotify(item, notifier);
     LumoDialog dialog = itemSuite->getDialog(item);
+    // The pointer is on the check box now, not over the picture.
+    previewPointer.reset();
     refreshPreview(dialog);
-    for (int32_t readout : {readoutXItem, readoutYItem, readoutValueItem}) {
-        if (on)
-            itemSuite->setIntValue(requireItem(dialog, readout), 0);
-        else
-            itemSuite->setText(requireItem(dialog, readout), "");
-    }
     enableItem(dialog, zoomOutItem, on && canZoomOut());
     enableItem(dialog, zoomInItem, on && canZoomIn());
 }
@@ -375,6 +396,8 @@ void refreshPreview(LumoDialog dialog)
         itemSuite->setMaxFloatValue(item, static_cast<float>(maximum));
         itemSuite->setFloatValue(item, static_cast<float>(number == minimumItem ? minimum : maximum));
     }
+    // The picture, the plane or the stretch may have changed under the pointer.
+    showPixelReadout(dialog);
     itemSuite->invalidate(requireItem(dialog, paneItem));
 }
 

@@ -28,6 +28,7 @@ struct Histogram {
     bool displayReady = false;
     bool rawCounts = false;
     int32_t decades = 0;
+    double axisTop = 0.0;  // the count at the top of the y axis; 0 without counts
     std::vector<int32_t> ticks;
     int32_t tickCount = 0;
 };

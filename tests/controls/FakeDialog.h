@@ -42,6 +42,7 @@ struct LumoItemRecord {
     float minimum = -3.40282347e38f;
     float maximum = 3.40282347e38f;
     bool integerShown = false;
+    bool textShown = false;  // the text given last shows, not the value
     std::string text;
     bool checked = false;
     bool enabled = true;
@@ -99,8 +100,9 @@ public:
     // The dialog then has no item of that number.
     void remove(int32_t number) { items_.erase(number); }
 
-    // What the item shows: its number-to-text procedure's text of its
-    // value, the integer it was given, or the text it was given last.
+    // What the item shows: the text it was given, unless a value came
+    // after it; else its number-to-text procedure's text of its value, or
+    // the integer it was given.
     std::string shownText(int32_t number);
     std::vector<std::string> entryTexts(int32_t number);
     int32_t selectedIndex(int32_t number);

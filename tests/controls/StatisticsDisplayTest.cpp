@@ -38,8 +38,9 @@ TEST_F(StatisticsDisplayTest, SizeAndPointerReadoutsAreIntegers)
         float maximum;
     } integers[] = {{widthValue, "512", 512, 512},
                     {heightValue, "256", 256, 256},
-                    {readoutX, "0", 0, 512},
-                    {readoutY, "0", 0, 256}};
+                    // Blank until the pointer is over the picture.
+                    {readoutX, "", 0, 512},
+                    {readoutY, "", 0, 256}};
     for (const auto& shown : integers) {
         SCOPED_TRACE(shown.item);
         const LumoItemRecord& item = fake.item(shown.item);
