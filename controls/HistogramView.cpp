@@ -1,5 +1,6 @@
 #include "HistogramView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
