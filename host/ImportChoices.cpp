@@ -1,6 +1,8 @@
 #include "ImportChoices.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <regex>
 
 namespace {
 
@@ -38,6 +40,19 @@ bool positive(const std::string& value, int& number)
     return true;
 }
 
+// What the dialog's edits take: one decimal number (sign, digits with an
+// optional point, optional exponent) that a 32-bit float holds; the dialog
+// refuses anything else, "nan", "inf" and "0x40" among it.
+bool decimalNumber(const std::string& value)
+{
+    static const std::regex decimal(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)");
+    if (!std::regex_match(value, decimal))
+        return false;
+    errno = 0;
+    std::strtof(value.c_str(), nullptr);
+    return errno != ERANGE;
+}
+
 }  // namespace
 
 bool ImportChoices::any() const
@@ -60,8 +75,8 @@ std::vector<UserAction> ImportChoices::actions() const
     }
     if (a)
         list.push_back(action(UserAction::Kind::type, aEdit, *a));
-    // The dialog keeps black at or below white, so a black above the white
-    // level in force is typed again once the new white stands.
+    // The dialog refuses a black above the white level in force, so black
+    // is typed again once the new white stands.
     if (black)
         list.push_back(action(UserAction::Kind::type, blackEdit, *black));
     if (white)
@@ -94,6 +109,8 @@ bool parseImportChoice(const std::string& option, const std::string& value, Impo
         return choices.stretch ? true : refuse("linear, log, sqrt, sqrtlog or loglog");
     }
     if (option == "--a" || option == "--black" || option == "--white") {
+        if (!decimalNumber(value))
+            return refuse("a decimal number");
         (option == "--a" ? choices.a : option == "--black" ? choices.black : choices.white) = value;
         return true;
     }
