@@ -140,7 +140,7 @@ void resetDialogState()
     histogramRequest.previewOn = true;
     previewView.reset();
     previewZoom.reset();
-    levelEdit = {0, 1};
+    levelEdit = {0};
     progressStrip.reset();
     markUndefined = true;
     markWhiteClip = true;
