@@ -1,8 +1,8 @@
 #include "ImportChoices.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <regex>
 
 namespace {
 
@@ -45,8 +45,32 @@ bool positive(const std::string& value, int& number)
 // refuses anything else, "nan", "inf" and "0x40" among it.
 bool decimalNumber(const std::string& value)
 {
-    static const std::regex decimal(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)");
-    if (!std::regex_match(value, decimal))
+    size_t at = 0;
+    auto sign = [&] {
+        if (at < value.size() && (value[at] == '+' || value[at] == '-'))
+            ++at;
+    };
+    auto digits = [&] {
+        const size_t start = at;
+        while (at < value.size() && std::isdigit(static_cast<unsigned char>(value[at])))
+            ++at;
+        return at > start;
+    };
+    sign();
+    bool mantissa = digits();
+    if (at < value.size() && value[at] == '.') {
+        ++at;
+        mantissa = digits() || mantissa;
+    }
+    if (!mantissa)
+        return false;
+    if (at < value.size() && (value[at] == 'e' || value[at] == 'E')) {
+        ++at;
+        sign();
+        if (!digits())
+            return false;
+    }
+    if (at != value.size())
         return false;
     errno = 0;
     std::strtof(value.c_str(), nullptr);
