@@ -29,7 +29,6 @@ struct LevelScale {
 
 struct LevelEditState {
     int32_t previewPending = 0;  // the next applied levels re-render the preview
-    int32_t armed = 1;           // 0: the next committed level edit is stored, not applied
 };
 
 // The dialog's histogram. Its arrays keep the record from being built at

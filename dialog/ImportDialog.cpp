@@ -141,7 +141,7 @@ void resetDialogState()
     previewView.reset();
     previewZoom.reset();
     previewPointer.reset();
-    levelEdit = {0, 1};
+    levelEdit = {0};
     progressStrip.reset();
     markUndefined = true;
     markWhiteClip = true;

@@ -11,6 +11,7 @@
 #include "PersistentOptions.h"
 #include "PlatformWindow.h"
 #include "ProgressStrip.h"
+#include "StatisticsDisplay.h"
 
 namespace {
 
@@ -18,8 +19,6 @@ constexpr int32_t paneItem = 3;
 constexpr int32_t zoomOutItem = 5;
 constexpr int32_t zoomLabelItem = 6;
 constexpr int32_t zoomInItem = 7;
-constexpr int32_t minimumItem = 22;
-constexpr int32_t maximumItem = 24;
 constexpr int32_t readoutXItem = 31;
 constexpr int32_t readoutYItem = 33;
 constexpr int32_t readoutValueItem = 35;
@@ -386,16 +385,7 @@ void refreshPreview(LumoDialog dialog)
         endPass();
     }
     histogramPassRan = false;
-
-    double minimum = 0.0;
-    double maximum = 0.0;
-    image().dataRange(minimum, maximum);
-    for (int32_t number : {minimumItem, maximumItem}) {
-        LumoItem item = requireItem(dialog, number);
-        itemSuite->setMinFloatValue(item, static_cast<float>(minimum));
-        itemSuite->setMaxFloatValue(item, static_cast<float>(maximum));
-        itemSuite->setFloatValue(item, static_cast<float>(number == minimumItem ? minimum : maximum));
-    }
+    showPlaneRange(dialog);
     // The picture, the plane or the stretch may have changed under the pointer.
     showPixelReadout(dialog);
     itemSuite->invalidate(requireItem(dialog, paneItem));

@@ -216,16 +216,19 @@ void FakeDialog::choose(int32_t number, int32_t index)
     notify(number, lumoUserChangedNotifier);
 }
 
-void FakeDialog::type(int32_t number, const std::string& text)
+bool FakeDialog::type(int32_t number, const std::string& text)
 {
     LumoItemRecord& edit = item(number);
-    float typed = 0.0f;
-    if (edit.textToFloat == nullptr || edit.textToFloat(&edit, text.c_str(), &typed) == 0)
+    if (edit.textToFloat == nullptr)
         throw std::logic_error("item " + std::to_string(number) + " takes no typed number");
+    float typed = 0.0f;
+    if (edit.textToFloat(&edit, text.c_str(), &typed) == 0)
+        return false;
     edit.integerShown = false;
     edit.textShown = false;
     edit.value = clamped(edit, typed);
     notify(number, lumoUserChangedNotifier);
+    return true;
 }
 
 void FakeDialog::click(int32_t number)

@@ -109,7 +109,9 @@ public:
 
     // The user's actions, each followed by the user-changed notification.
     void choose(int32_t number, int32_t index);
-    void type(int32_t number, const std::string& text);
+    // A text the edit's text-to-number procedure refuses changes nothing
+    // and notifies nobody; answers whether it was taken.
+    bool type(int32_t number, const std::string& text);
     void click(int32_t number);
     void press(int32_t number, int32_t x);
     void drag(int32_t number, int32_t x);

@@ -180,6 +180,18 @@ TEST_F(HostCommand, CommandLineMistakesAreRefusedBeforeAnythingRuns)
     EXPECT_NE(output.find("cannot load module"), std::string::npos) << output;
     EXPECT_EQ(run("--help"), 0);
     EXPECT_NE(output.find("usage: tessary-host"), std::string::npos);
+    // A level or a that the dialog would refuse, named with its option.
+    const struct {
+        const char* option;
+        const char* value;
+    } numbers[] = {{"--black", "abc"}, {"--white", "''"}, {"--a", "nan"},    {"--white", "inf"},
+                   {"--black", "1e40"}, {"--black", "0x40"}, {"--white", "150,5"}, {"--black", "1e-50"}};
+    for (const auto& number : numbers) {
+        EXPECT_EQ(run("import " + path("small.fits") + " " + number.option + " " + number.value), 2) << number.value;
+        EXPECT_NE(output.find(std::string(number.option) + " takes a decimal number"), std::string::npos) << output;
+        EXPECT_EQ(output.find("selector"), std::string::npos) << output;
+    }
+    EXPECT_EQ(run("import " + path("small.fits") + " --stretch log --a +.5 --black -5e-1 --white 2.5E+2"), 0) << output;
     EXPECT_EQ(files(), std::vector<std::string>{"small.fits"});
 }
 
