@@ -31,6 +31,9 @@ public:
     bool open(const char* path, FitsFormatPlugin* owner);
     void close();
     int32_t lastStatus() const { return status_; }
+    // After open returned false: the file is FITS, but its structure could
+    // not be trusted, so CFITSIO never saw it.
+    bool isDamaged() const { return damaged_; }
     int32_t imageCount() const { return static_cast<int32_t>(catalogue_.size()); }
     bool getImageEntry(int32_t index, ImageEntry& entry) const;
 
@@ -105,6 +108,7 @@ private:
     int8_t* nullFlags_ = nullptr;
     FitsFile fitsFile_;
     int status_ = 0;  // shared by every CFITSIO call, as CFITSIO expects
+    bool damaged_ = false;
     double scale_ = 1.0;
     double offset_ = 0.0;
     double undefinedValue_ = 0.0;

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int16_t supportedBufferProcsVersion = 2;
 constexpr int16_t requiredBufferProcsCount = 5;
+constexpr char invalidDataAlert[] = "This file contains invalid data and cannot be opened.";
 
 }  // namespace
 
@@ -43,6 +44,8 @@ void FitsFormatPlugin::prepareRead()
         params()->openResult = 0;
         return;
     }
+    if (image.isDamaged())
+        refuseFile(invalidDataAlert);
     refuseFile(image.lastStatus() != 0 ? "The selected file is not a valid FITS file."
                                        : "The selected file doesn't contain any supported images.");
 }
@@ -50,7 +53,7 @@ void FitsFormatPlugin::prepareRead()
 void FitsFormatPlugin::startRead()
 {
     if (image.loadPlane(0, 1) != 0)
-        refuseFile("This file contains invalid data and cannot be opened.");
+        refuseFile(invalidDataAlert);
     if (interactive())
         runImportDialog(*this);
 
