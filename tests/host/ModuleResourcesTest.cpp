@@ -129,6 +129,29 @@ TEST_F(ModuleResourcesTest, ModuleWithoutTheSectionHasNoResources)
     }
 }
 
+TEST_F(ModuleResourcesTest, OverlappingResourcesShareTheArchivesBytes)
+{
+    // Copied one by one, the first asked for 1.07 GB and the second for 17 GB.
+    const std::pair<uint32_t, size_t> archives[] = {{8192, 256 << 10}, {32767, 1 << 20}};
+    for (const auto& [count, sectionSize] : archives) {
+        SCOPED_TRACE(count);
+        ElfFile file;
+        file.sixtyFourBit = sizeof(void*) == 8;
+        file.resourceSection = elf_fixture::writeOverlappingArchive({propertyListType, 16000, pipl}, count, sectionSize);
+        ModuleResources resources(write("overlapping.kvf", elf_fixture::writeElf(file)));
+        ASSERT_EQ(resources.all().size(), count + 1);
+
+        const size_t dataStart = 12 + 16 * (size_t{count} + 1);
+        const uint8_t* shared = resources.find(propertyListType, 16000)->data.data();
+        EXPECT_EQ(resources.find(propertyListType, 16000)->data, pipl);
+        size_t elsewhere = 0;
+        for (const ModuleResource& resource : resources.all())
+            if (resource.type == stringType && (resource.data.data() != shared || resource.data.size() != sectionSize - dataStart))
+                ++elsewhere;
+        EXPECT_EQ(elsewhere, 0u);
+    }
+}
+
 struct Damage {
     const char* what;
     std::function<void(ElfFile&)> damage;
