@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgtest-dev:i386
   libpng-dev libpng-dev:i386
   libbenchmark-dev libbenchmark-dev:i386
+  clang libclang-rt-14-dev  # the fuzzing harnesses (fuzz/)
 )
 
 sudo_cmd=()
