@@ -38,7 +38,7 @@ public:
         size_ = static_cast<uint64_t>(end);
     }
 
-    ModuleFile(const uint8_t* image, size_t size) : image_(image), size_(size) {}
+    ModuleFile(const uint8_t* image, size_t size) : image_(image), inMemory_(true), size_(size) {}
 
     uint64_t size() const { return size_; }
 
@@ -51,7 +51,7 @@ public:
         if (length > largestSection)
             throw ModuleFileError(std::string(what) + " is implausibly large (" + std::to_string(length) +
                                   " bytes)");
-        if (image_ != nullptr)
+        if (inMemory_)
             return std::vector<uint8_t>(image_ + offset, image_ + offset + length);
         std::vector<uint8_t> bytes(static_cast<size_t>(length));
         in_.seekg(static_cast<std::streamoff>(offset));
@@ -73,6 +73,7 @@ public:
 private:
     std::ifstream in_;
     const uint8_t* image_ = nullptr;
+    bool inMemory_ = false;
     uint64_t size_ = 0;
 };
 
