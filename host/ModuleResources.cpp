@@ -22,6 +22,9 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the host reads ELF hea
 // Larger than any resource section a module needs; a section table that
 // claims more is refused before anything is allocated for it.
 constexpr uint64_t largestSection = 64u << 20;
+// Resources are numbered with 16 bits, and a module carries a few dozen;
+// each entry costs the host a record however small its resource.
+constexpr uint32_t largestResourceCount = 65535;
 
 // Bounded reads from the module file, from the file itself or from its
 // bytes in memory.
@@ -77,16 +80,15 @@ private:
     uint64_t size_ = 0;
 };
 
-// The zero-terminated name at offset in the section-name table.
-std::string sectionName(const std::vector<uint8_t>& names, uint64_t offset)
+// Whether the name at offset in the section-name table is the resource
+// section's. The table ends with a zero byte, so every name in it ends
+// within it, and a name is compared without being copied: a table may hold
+// one name of megabytes that every section names.
+bool namesResourceSection(const std::vector<uint8_t>& names, uint64_t offset)
 {
     if (offset >= names.size())
         throw ModuleFileError("a section name lies outside the section-name table");
-    const uint8_t* start = names.data() + offset;
-    const void* end = std::memchr(start, 0, names.size() - offset);
-    if (end == nullptr)
-        throw ModuleFileError("a section name runs past the end of the section-name table");
-    return std::string(reinterpret_cast<const char*>(start), static_cast<const uint8_t*>(end) - start);
+    return std::strcmp(reinterpret_cast<const char*>(names.data() + offset), moduleResourceSection) == 0;
 }
 
 // The contents of the resource section, or nothing when there is none. The
@@ -113,9 +115,11 @@ std::optional<std::vector<uint8_t>> readResourceSection(ModuleFile& file)
     if (nameSection.sh_type != SHT_STRTAB)
         throw ModuleFileError("the section-name table is not a string table");
     std::vector<uint8_t> names = file.read(nameSection.sh_offset, nameSection.sh_size, "section-name table");
+    if (names.empty() || names.back() != 0)
+        throw ModuleFileError("the section-name table does not end with a zero byte");
 
     for (const SectionHeader& section : sections) {
-        if (section.sh_type == SHT_NULL || sectionName(names, section.sh_name) != moduleResourceSection)
+        if (section.sh_type == SHT_NULL || !namesResourceSection(names, section.sh_name))
             continue;
         if (section.sh_type != SHT_PROGBITS)
             throw ModuleFileError(std::string("the section ") + moduleResourceSection + " holds no file data");
@@ -151,6 +155,9 @@ std::vector<ModuleResource> readArchive(const std::shared_ptr<const std::vector<
     if (version != resourceArchiveVersion)
         throw ModuleFileError("resource archive of unknown version " + std::to_string(version));
     uint32_t count = archive.u32();
+    if (count > largestResourceCount)
+        throw ModuleFileError("the resource directory lists " + std::to_string(count) + " resources, more than the " +
+                              std::to_string(largestResourceCount) + " a module may carry");
     if (count > archive.remaining() / sizeof(ResourceArchiveEntry))
         throw ModuleFileError("the resource directory of " + std::to_string(count) +
                               " entries runs past the end of the archive");

@@ -53,7 +53,7 @@ Bytes writeClass(const ElfFile& file, unsigned char elfClass)
     sections[1].sh_name = nameTableName;
     sections[1].sh_type = SHT_STRTAB;
     sections[1].sh_offset = namesOffset;
-    sections[1].sh_size = names.size();
+    sections[1].sh_size = file.nameTableSize.value_or(names.size());
     sections[1].sh_addralign = 1;
     if (file.resourceSection) {
         sections[2].sh_name = file.resourceNameOffset.value_or(resourceName);

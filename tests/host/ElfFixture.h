@@ -23,6 +23,7 @@ struct ElfFile {
     std::optional<uint64_t> sectionTableOffset;
     std::optional<uint16_t> sectionHeaderSize;
     std::optional<uint16_t> nameTableIndex;
+    std::optional<uint64_t> nameTableSize;
     std::optional<uint32_t> resourceNameOffset;
     std::optional<uint32_t> resourceType;
     std::optional<uint64_t> resourceOffset;
