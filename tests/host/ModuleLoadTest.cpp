@@ -45,7 +45,7 @@ protected:
 };
 
 // Where the bytes of part begin in whole; the test fails without them.
-Bytes::iterator find(Bytes& whole, const Bytes& part)
+Bytes::iterator locate(Bytes& whole, const Bytes& part)
 {
     auto at = std::search(whole.begin(), whole.end(), part.begin(), part.end());
     EXPECT_NE(at, whole.end());
@@ -57,7 +57,7 @@ Bytes::iterator find(Bytes& whole, const Bytes& part)
 Bytes listNaming(const std::string& entryPoint)
 {
     Bytes list = propertyListBytes();
-    auto name = find(list, Bytes{'P', 'l', 'u', 'g', 'i', 'n', 'M', 'a', 'i', 'n', 0, 0});
+    auto name = locate(list, Bytes{'P', 'l', 'u', 'g', 'i', 'n', 'M', 'a', 'i', 'n', 0, 0});
     std::fill(name, name + 12, 0);
     std::copy(entryPoint.begin(), entryPoint.end(), name);
     return list;
@@ -80,7 +80,8 @@ TEST_F(ModuleLoadTest, HostCallsTheEntryPointThePropertyListNames)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entryPoint);
         const Bytes archive = elf_fixture::writeArchive({{propertyListType, 16000, listNaming(c.entryPoint)}});
-        const std::string path = write(std::string(c.entryPoint) + ".kvf", elf_fixture::addResourceSection(probe, archive));
+        const std::string path =
+            write(std::string(c.entryPoint) + ".kvf", elf_fixture::addResourceSection(probe, archive));
         try {
             PluginHost host(path);
             EXPECT_EQ(host.about(), c.aboutResult);
@@ -109,7 +110,7 @@ TEST_F(ModuleLoadTest, DialogLargerThanTheScreenIsNotShown)
     for (const DialogTemplate& dialog : dialogTemplates()) {
         if (dialog.resourceId != aboutDialogResource)
             continue;
-        auto size = find(module, dialogResourceBytes(dialog)) + 4;  // after the version and the flags
+        auto size = locate(module, dialogResourceBytes(dialog)) + 4;  // after the version and the flags
         std::fill(size, size + 4, 0xFF);
         size[1] = size[3] = 0x7F;
     }

@@ -137,7 +137,8 @@ TEST_F(ModuleResourcesTest, OverlappingResourcesShareTheArchivesBytes)
         SCOPED_TRACE(count);
         ElfFile file;
         file.sixtyFourBit = sizeof(void*) == 8;
-        file.resourceSection = elf_fixture::writeOverlappingArchive({propertyListType, 16000, pipl}, count, sectionSize);
+        file.resourceSection =
+            elf_fixture::writeOverlappingArchive({propertyListType, 16000, pipl}, count, sectionSize);
         ModuleResources resources(write("overlapping.kvf", elf_fixture::writeElf(file)));
         ASSERT_EQ(resources.all().size(), count + 1);
 
@@ -146,7 +147,8 @@ TEST_F(ModuleResourcesTest, OverlappingResourcesShareTheArchivesBytes)
         EXPECT_EQ(resources.find(propertyListType, 16000)->data, pipl);
         size_t elsewhere = 0;
         for (const ModuleResource& resource : resources.all())
-            if (resource.type == stringType && (resource.data.data() != shared || resource.data.size() != sectionSize - dataStart))
+            if (resource.type == stringType &&
+                (resource.data.data() != shared || resource.data.size() != sectionSize - dataStart))
                 ++elsewhere;
         EXPECT_EQ(elsewhere, 0u);
     }
