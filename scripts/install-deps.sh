@@ -11,6 +11,7 @@ packages=(
   libpng-dev libpng-dev:i386
   zlib1g-dev zlib1g-dev:i386
   libbenchmark-dev libbenchmark-dev:i386
+  clang libclang-rt-14-dev  # the fuzzing harnesses (fuzz/)
 )
 
 sudo_cmd=()

@@ -184,7 +184,9 @@ TEST_F(HostCommand, CommandLineMistakesAreRefusedBeforeAnythingRuns)
     EXPECT_EQ(run("import"), 2);
     EXPECT_EQ(run("--frobnicate about"), 2);
     EXPECT_EQ(run("--module " + path("missing.kvf") + " about"), 2);
-    EXPECT_NE(output.find("cannot load module"), std::string::npos) << output;
+    EXPECT_NE(output.find("cannot read the resources of " + path("missing.kvf") + ": cannot open the file"),
+              std::string::npos)
+        << output;
     EXPECT_EQ(run("--help"), 0);
     EXPECT_NE(output.find("usage: tessary-host"), std::string::npos);
     // A level or a that the dialog would refuse, named with its option.
