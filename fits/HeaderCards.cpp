@@ -8,7 +8,6 @@
 namespace {
 
 constexpr size_t keywordLength = 8;
-constexpr size_t valueStart = 10;
 // The fixed-format value field: CFITSIO's integer readers quote up to 30
 // characters of a value they cannot convert into a message that has room
 // for fewer, so longer values never get that far.
