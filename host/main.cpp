@@ -2,13 +2,16 @@
 // would, printing what happened.
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ActionScript.h"
@@ -18,6 +21,7 @@
 #include "PictureWriter.h"
 #include "PluginHost.h"
 #include "VersionRecord.h"
+#include "WorkerThreads.h"
 
 namespace {
 
@@ -67,6 +71,9 @@ const char usage[] =
     "  --host-version TEXT  the FileVersion in the host's version record (default 8.0)\n"
     "  --no-version-translation  leave the translation entry out of the version record\n"
     "  --no-internal-name leave the InternalName entry out of the version record\n"
+    "  --threads N        worker threads for the module's passes over the plane and for\n"
+    "                     the PNG encoder (default: one per processor, at most 8); the\n"
+    "                     picture is the same whatever the count\n"
     "  -v, --verbose      also print suites acquired and released\n"
     "  -h, --help         show this text\n";
 
@@ -85,7 +92,16 @@ struct CommandLine {
     VersionRecordOptions versionRecord;
     bool transparency = true;
     bool verbose = false;
+    int threads = 0;  // 0: the default
 };
+
+constexpr int mostThreads = 8;
+
+int defaultThreadCount()
+{
+    const int processors = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(processors, 1, mostThreads);
+}
 
 // With a trailing slash; the working directory when the program cannot
 // find itself.
@@ -207,6 +223,17 @@ bool parse(int argc, char** argv, CommandLine& line)
             line.dialog = true;
         } else if (arg == "--no-transparency") {
             line.transparency = false;
+        } else if (arg == "--threads") {
+            std::string count;
+            if (!value(count))
+                return false;
+            char* end = nullptr;
+            const long threads = std::strtol(count.c_str(), &end, 10);
+            if (end == count.c_str() || *end != '\0' || threads < 1 || threads > 64) {
+                std::fprintf(stderr, "tessary-host: --threads takes a count from 1 to 64\n");
+                return false;
+            }
+            line.threads = static_cast<int>(threads);
         } else if (arg == "-v" || arg == "--verbose") {
             line.verbose = true;
         } else if (!arg.empty() && arg[0] == '-') {
@@ -317,6 +344,9 @@ int main(int argc, char** argv)
         if (modulePath.empty())
             modulePath = line.command == "import" ? moduleForImport(line.file) : defaultModulePath();
         setHostVersionRecord(buildVersionRecord(line.hostVersion, line.versionRecord));
+        // The module reads its thread count from its environment.
+        if (line.threads > 0)
+            setenv(moduleThreadsVariable, std::to_string(line.threads).c_str(), 1);
         PluginHost host(modulePath);
         host.noInteraction = !line.interactive && !line.dialog;
         host.withDialogs = line.dialog;
@@ -358,7 +388,7 @@ int main(int argc, char** argv)
             std::printf("picture: %d x %d, %d bits, %d plane%s\n", picture.width, picture.height,
                         picture.depth, picture.planeCount, picture.planeCount == 1 ? "" : "s");
             if (!line.output.empty()) {
-                writePicture(picture, line.output);
+                writePicture(picture, line.output, line.threads > 0 ? line.threads : defaultThreadCount());
                 std::printf("wrote %s\n", line.output.c_str());
             }
         }
