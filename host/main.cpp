@@ -21,7 +21,7 @@
 #include "PictureWriter.h"
 #include "PluginHost.h"
 #include "VersionRecord.h"
-#include "WorkerThreads.h"
+#include "ModuleThreads.h"
 
 namespace {
 

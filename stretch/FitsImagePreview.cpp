@@ -1,6 +1,7 @@
 // Rendering of the loaded plane into the dialog's preview picture, stretched
 // and levelled as an 8-bit delivery would be: shrunk by block averages or
 // enlarged by repetition, with colour marks for undefined and clipped pixels.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -100,61 +101,83 @@ void FitsImage::renderPreview(const PreviewPixels& picture, bool markWhiteClip, 
     // Converts and stretches one FITS row; a flagged pixel becomes NaN, so
     // that it makes undefined whatever it is summed into.
     auto loadRow = [&](int32_t row, double* values) {
-        const int64_t start = static_cast<int64_t>(row) * width;
-        convertRow(values, start, width);
-        (this->*stretch)(values, width);
-        const int8_t* flags = nullFlags_ + start;
+        stretchedRow(stretch, true, row, values);
+        const int8_t* flags = nullFlags_ + static_cast<int64_t>(row) * width;
         for (int32_t x = 0; x < width; ++x)
             if (flags[x] != 0)
                 values[x] = undefinedValue;
     };
-    auto pictureRow = [&](int32_t i) { return picture.first + static_cast<std::ptrdiff_t>(i) * picture.rowBytes; };
 
-    if (rows.shrinks()) {
-        // Each picture pixel is the mean of a block of k rows by
-        // blockColumns columns of plane pixels.
-        const int32_t k = rows.block;
-        const int32_t blockColumns = columns.block;
-        const double blockArea = static_cast<double>(k) * blockColumns;
-        std::vector<double> block(static_cast<size_t>(k) * static_cast<size_t>(width));
-        for (int32_t i = 0; i < picture.height; ++i) {
-            // Picture row 0 is the top of the plane: the last FITS rows.
-            const int32_t lowestRow = height - rows.first(i) - k;
-            for (int32_t r = 0; r < k; ++r)
-                loadRow(lowestRow + r, block.data() + static_cast<std::ptrdiff_t>(r) * width);
-            uint8_t* out = pictureRow(i);
-            for (int32_t j = 0; j < picture.width; ++j) {
-                const std::ptrdiff_t column = columns.first(j);
-                double sum = 0.0;
-                for (int32_t r = k - 1; r >= 0; --r) {
-                    const double* values = block.data() + static_cast<std::ptrdiff_t>(r) * width + column;
-                    for (int32_t c = 0; c < blockColumns; ++c)
-                        sum += values[c];
+    // Workers render chunks of picture rows into staging slots, which the
+    // host's thread copies into the picture row by row, in order, with a
+    // progress call after each: a render that is stopped leaves the rows
+    // after the stop as they were.
+    const int32_t threads = std::min(WorkerThreads::count(), picture.height);
+    const int32_t rowsPerChunk = WorkerThreads::chunkRows(picture.height, threads);
+    const int32_t ahead = 2 * threads;
+    const size_t stagedRowBytes = 4 * static_cast<size_t>(picture.width);
+    std::vector<uint8_t> staged(static_cast<size_t>(ahead) * static_cast<size_t>(rowsPerChunk) * stagedRowBytes);
+    auto stagedRow = [&](int32_t slot, int32_t i) {
+        return staged.data() + (static_cast<size_t>(slot) * static_cast<size_t>(rowsPerChunk) +
+                                static_cast<size_t>(i % rowsPerChunk)) *
+                                   stagedRowBytes;
+    };
+
+    // Shrinking, each picture pixel is the mean of a block of k rows by
+    // blockColumns columns of plane pixels; enlarging or 1:1, each plane
+    // pixel fills a block of picture pixels, and picture rows that show the
+    // same plane row reuse its conversion.
+    const bool shrinks = rows.shrinks();
+    const int32_t k = shrinks ? rows.block : 1;
+    const int32_t blockColumns = columns.block;
+    const double blockArea = static_cast<double>(k) * blockColumns;
+    const size_t blockValues = static_cast<size_t>(k) * static_cast<size_t>(width);
+    std::vector<double> blocks(static_cast<size_t>(threads) * blockValues);
+    auto renderRows = [&](int32_t worker, int32_t slot, int32_t firstRow, int32_t endRow) {
+        double* block = blocks.data() + static_cast<size_t>(worker) * blockValues;
+        int32_t loaded = -1;
+        for (int32_t i = firstRow; i < endRow; ++i) {
+            uint8_t* out = stagedRow(slot, i);
+            if (shrinks) {
+                // Picture row 0 is the top of the plane: the last FITS rows.
+                const int32_t lowestRow = height - rows.first(i) - k;
+                for (int32_t r = 0; r < k; ++r)
+                    loadRow(lowestRow + r, block + static_cast<std::ptrdiff_t>(r) * width);
+                for (int32_t j = 0; j < picture.width; ++j) {
+                    const std::ptrdiff_t column = columns.first(j);
+                    double sum = 0.0;
+                    for (int32_t r = k - 1; r >= 0; --r) {
+                        const double* values = block + static_cast<std::ptrdiff_t>(r) * width + column;
+                        for (int32_t c = 0; c < blockColumns; ++c)
+                            sum += values[c];
+                    }
+                    colours.write(out + 4 * static_cast<std::ptrdiff_t>(j), sum / blockArea);
                 }
-                colours.write(out + 4 * static_cast<std::ptrdiff_t>(j), sum / blockArea);
+            } else {
+                const int32_t s = rows.first(i);
+                if (s != loaded) {
+                    loadRow(height - s - 1, block);
+                    loaded = s;
+                }
+                for (int32_t j = 0; j < picture.width; ++j)
+                    colours.write(out + 4 * static_cast<std::ptrdiff_t>(j), block[columns.first(j)]);
             }
+        }
+    };
+    auto compute = [&](int32_t worker, int32_t chunk) {
+        const int32_t first = chunk * rowsPerChunk;
+        renderRows(worker, chunk % ahead, first, std::min(first + rowsPerChunk, picture.height));
+    };
+    auto finish = [&](int32_t chunk) {
+        const int32_t first = chunk * rowsPerChunk;
+        const int32_t end = std::min(first + rowsPerChunk, picture.height);
+        for (int32_t i = first; i < end; ++i) {
+            std::memcpy(picture.first + static_cast<std::ptrdiff_t>(i) * picture.rowBytes,
+                        stagedRow(chunk % ahead, i), stagedRowBytes);
             if (progress != nullptr && !progress(i, picture.height))
-                return;
+                return false;
         }
-        return;
-    }
-
-    // 1:1 or enlarged: each plane pixel fills a block of picture pixels, and
-    // picture rows that show the same plane row reuse its conversion.
-    std::vector<double> values(static_cast<size_t>(width));
-    int32_t loaded = -1;
-    for (int32_t i = 0; i < picture.height; ++i) {
-        const int32_t s = rows.first(i);
-        if (s != loaded) {
-            loadRow(height - s - 1, values.data());
-            loaded = s;
-        }
-        uint8_t* out = pictureRow(i);
-        for (int32_t j = 0; j < picture.width; ++j) {
-            const int32_t c = columns.first(j);
-            colours.write(out + 4 * static_cast<std::ptrdiff_t>(j), values[static_cast<size_t>(c)]);
-        }
-        if (progress != nullptr && !progress(i, picture.height))
-            return;
-    }
+        return true;
+    };
+    WorkerThreads::run(threads, (picture.height + rowsPerChunk - 1) / rowsPerChunk, ahead, compute, finish);
 }
