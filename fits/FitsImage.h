@@ -94,6 +94,10 @@ private:
     // Converts FITS row `row` into values, stretched when asked. Safe on a
     // worker thread: it reads the plane and the stretch settings only.
     void stretchedRow(StretchOperation stretch, bool stretched, int32_t row, double* values);
+    // The stretched range of a rising function from the extremes of the
+    // samples in its domain; answers the number of defined samples, or -1
+    // when the extremes do not stretch to defined values.
+    int64_t stretchedRangeAtExtremes(StretchOperation stretch, double& minimum, double& maximum);
     // How a pass shares out the plane's rows: `threads` workers take chunks
     // of `rowsPerChunk` whole rows (the last may be short).
     struct RowChunks {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -137,6 +138,56 @@ struct ChunkRange {
 
 }  // namespace
 
+int64_t FitsImage::stretchedRangeAtExtremes(StretchOperation stretch, double& minimum, double& maximum)
+{
+    // The samples whose stretched value is defined are those in the
+    // function's domain with a finite sum; the function rises there, so the
+    // stretched range is the function at their extremes. One cheap pass
+    // finds them, and only two values are stretched.
+    const StretchDomain domain = domainOf(stretchFunction);
+    const double a = stretchA;
+    const RowChunks chunks = rowChunks();
+    std::vector<ChunkRange> ranges(static_cast<size_t>(chunks.chunks));
+    const int32_t width = current_.width;
+    double low = DBL_MAX;
+    double high = -DBL_MAX;
+    int64_t defined = 0;
+    forEachRowChunk(
+        chunks, chunks.chunks,
+        [&](int32_t, int32_t slot, int32_t first, int32_t end, double* values) {
+            ChunkRange range;
+            for (int32_t row = first; row < end; ++row) {
+                stretchedRow(stretch, false, row, values);
+                const int8_t* flags = nullFlags_ + static_cast<int64_t>(row) * width;
+                for (int32_t x = 0; x < width; ++x) {
+                    const double v = values[x];
+                    const double t = v + a;
+                    const bool inDomain = flags[x] == 0 && std::isfinite(t) && domain.contains(t);
+                    range.low = inDomain && v < range.low ? v : range.low;
+                    range.high = inDomain && v > range.high ? v : range.high;
+                    range.defined += inDomain;
+                }
+            }
+            ranges[static_cast<size_t>(slot)] = range;
+        },
+        [&](int32_t slot, int32_t, int32_t) {
+            const ChunkRange& range = ranges[static_cast<size_t>(slot)];
+            low = range.low < low ? range.low : low;
+            high = range.high > high ? range.high : high;
+            defined += range.defined;
+            return true;
+        });
+    if (defined == 0)
+        return 0;
+    double ends[2] = {low, high};
+    (this->*stretch)(ends, 2);
+    if (!std::isfinite(ends[0]) || !std::isfinite(ends[1]))
+        return -1;
+    minimum = ends[0];
+    maximum = ends[1];
+    return defined;
+}
+
 void FitsImage::computeRange(bool stretched)
 {
     double minimum = DBL_MAX;
@@ -167,7 +218,18 @@ void FitsImage::computeRange(bool stretched)
         };
         WorkerThreads::run(threads, chunks, ahead, compute, finish);
         defined = lanes.fold(minimum, maximum);
+    } else if (pixels_ != nullptr && stretchFunction != StretchFunction::Linear) {
+        defined = stretchedRangeAtExtremes(stretch, minimum, maximum);
     } else if (pixels_ != nullptr) {
+        // Linear costs no more than the scan of the extremes.
+        defined = -1;
+    }
+    // Linear, and a function that should fail to rise somewhere: every
+    // value is stretched.
+    if (defined < 0) {
+        minimum = DBL_MAX;
+        maximum = -DBL_MAX;
+        defined = 0;
         const RowChunks chunks = rowChunks();
         std::vector<ChunkRange> ranges(static_cast<size_t>(chunks.chunks));
         const int32_t width = current_.width;
