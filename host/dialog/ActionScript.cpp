@@ -4,10 +4,16 @@
 
 void ActionScript::play(ModalDialog& dialog)
 {
-    while (!dialog.ended()) {
-        if (next_ == actions_.size())
+    while (!dialog.ended())
+        if (!playNext(dialog))
             throw ActionError("the actions ran out while dialog " + std::to_string(dialog.source.resourceId) +
                               " was still open");
-        dialog.perform(actions_[next_++]);
-    }
+}
+
+bool ActionScript::playNext(ModalDialog& dialog)
+{
+    if (next_ == actions_.size())
+        return false;
+    dialog.perform(actions_[next_++]);
+    return true;
 }

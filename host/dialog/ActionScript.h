@@ -15,6 +15,8 @@ public:
 
     // Throws ActionError when an action fails or the list runs out first.
     void play(ModalDialog& dialog);
+    // Takes the next action, if there is one; throws ActionError when it fails.
+    bool playNext(ModalDialog& dialog);
     size_t remaining() const { return actions_.size() - next_; }
 
 private:
