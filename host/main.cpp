@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "ActionScript.h"
+#include "DesktopDialogs.h"
 #include "ImportChoices.h"
 #include "HostProtocol.h"
 #include "ModuleRegistry.h"
@@ -52,9 +54,13 @@ const char usage[] =
     "                       snapshot FILE.png   ok   cancel\n"
     "                     (items by number, points in the item's pixels; implies --dialog)\n"
     "  --snapshot OUT.png the dialog as it looks just before it ends (implies --dialog)\n"
+    "  --window           show the dialogs in windows on the X display, to the person\n"
+    "                     at the screen (after any --actions); without -o, an import's\n"
+    "                     picture opens in a viewer (implies --dialog)\n"
     "\n"
     "choices made in the import dialog, as a user would make them (each implies\n"
-    "--dialog; after them, and after any --actions, the host presses OK):\n"
+    "--dialog; after them, and after any --actions, the host presses OK unless\n"
+    "--window leaves that to the person):\n"
     "  --image I --plane P  the entry \"Image I, Plane P\" of the image list\n"
     "  --stretch F        linear, log, sqrt, sqrtlog or loglog\n"
     "  --a A              the a of the stretch function\n"
@@ -78,6 +84,7 @@ struct CommandLine {
     std::string output;
     bool interactive = false;
     bool dialog = false;
+    bool window = false;
     std::string actionsPath;
     ImportChoices choices;
     std::string snapshotPath;
@@ -197,6 +204,9 @@ bool parse(int argc, char** argv, CommandLine& line)
             line.dialog = true;
         } else if (arg == "--dialog") {
             line.dialog = true;
+        } else if (arg == "--window") {
+            line.window = true;
+            line.dialog = true;
         } else if (arg == "--actions") {
             if (!value(line.actionsPath))
                 return false;
@@ -310,6 +320,11 @@ int main(int argc, char** argv)
     CommandLine line;
     if (!parse(argc, argv, line))
         return 2;
+    const char* display = std::getenv("DISPLAY");
+    if (line.window && (display == nullptr || *display == '\0')) {
+        std::fprintf(stderr, "tessary-host: --window needs an X display (DISPLAY is not set)\n");
+        return 2;
+    }
     try {
         if (line.command == "plugins")
             return listPlugins(line.directory);
@@ -333,10 +348,15 @@ int main(int argc, char** argv)
             }
             bool ended = !actions.empty() && (actions.back().kind == UserAction::Kind::ok ||
                                               actions.back().kind == UserAction::Kind::cancel);
-            if (line.choices.any() && !ended)
+            if (line.choices.any() && !ended && !line.window)
                 actions.push_back(UserAction(UserAction::Kind::ok));
             script = std::make_unique<ActionScript>(std::move(actions));
             host.dialogs.user = [&script](ModalDialog& dialog) { script->play(dialog); };
+        }
+        std::unique_ptr<DesktopDialogs> desktop;
+        if (line.window) {
+            desktop = std::make_unique<DesktopDialogs>(script.get());
+            host.dialogs.user = [&desktop](ModalDialog& dialog) { desktop->run(dialog); };
         }
         if (isatty(STDERR_FILENO))
             host.receiver.onProgress = drawProgress;
@@ -360,6 +380,9 @@ int main(int argc, char** argv)
             if (!line.output.empty()) {
                 writePicture(picture, line.output);
                 std::printf("wrote %s\n", line.output.c_str());
+            } else if (desktop) {
+                std::fflush(stdout);
+                desktop->view(picture, line.file);
             }
         }
         return result == resultSuccess ? 0 : 1;

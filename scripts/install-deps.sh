@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgtest-dev:i386
   libpng-dev libpng-dev:i386
   libbenchmark-dev libbenchmark-dev:i386
+  libfltk1.3-dev libfltk1.3-dev:i386
+  xvfb xdotool x11-apps
 )
 
 sudo_cmd=()
