@@ -30,57 +30,63 @@ FitsImage& image()
     return dialogState::dialogPlugin->image;
 }
 
-// Digits of the highest count's integer part: 999 has 3, 1000 has 4. The
-// count comes back from 10^log10(count) after a logarithmic pass, so it is
-// taken to the nearest whole number first; counts are whole.
-int32_t decadesAbove(double peak)
+// Counts are whole. One that comes back from 10^log10(count) after a
+// logarithmic pass is taken to the nearest whole number.
+double wholeCount(double count)
 {
-    const double count = std::floor(peak + 0.5);
-    int32_t decades = 0;
-    for (double power = 1.0; power <= count; power *= 10.0)
-        ++decades;
-    return decades;
+    return std::floor(count + 0.5);
 }
 
-void placeTicks(Histogram& histogram, bool logScale, int32_t height)
+// Digits of a count's integer part: 999 has 3, 1000 has 4, 0 none.
+int32_t digitsOf(double count)
+{
+    int32_t digits = 0;
+    for (double power = 1.0; power <= count; power *= 10.0)
+        ++digits;
+    return digits;
+}
+
+// The count at the top of the y axis for the highest count. The
+// logarithmic axis spans whole decades. The linear one ends at the peak
+// rounded up to one significant digit (1099 gives 2000): the label's
+// one-digit exponent form shows it exactly, and the highest bar fills more
+// than half the pane.
+double axisTopFor(double peak, int32_t decades, bool logScale)
+{
+    if (decades == 0)
+        return 0.0;
+    if (logScale)
+        return std::pow(10.0, decades);
+    const double unit = std::pow(10.0, decades - 1);
+    return std::ceil(peak / unit) * unit;
+}
+
+int32_t tickAt(double height)
+{
+    return static_cast<int32_t>(roundHalfUp(height));
+}
+
+// Ticks on the bars' own scale, so that a bar reaches the tick of its
+// count: the y axis carries its top tick at the pane's full height.
+void placeTicks(Histogram& histogram, bool logScale)
 {
     histogram.ticks.clear();
-    if (histogram.decades > 0) {
-        const int32_t step = static_cast<int32_t>(roundHalfUp(static_cast<double>(height) / histogram.decades));
-        if (logScale) {
-            // At 1, 2, ... 10 times each power of ten; the 10 of one decade
-            // and the 1 of the next fall together.
-            for (int32_t decade = 0; decade < histogram.decades; ++decade)
-                for (int32_t multiple = 1; multiple <= ticksPerDecade; ++multiple)
-                    histogram.ticks.push_back(static_cast<int32_t>(
-                        roundHalfUp(std::log10(static_cast<double>(multiple)) * step + step * decade)));
-        } else {
-            for (int32_t decade = 0; decade <= histogram.decades; ++decade)
-                histogram.ticks.push_back(step * decade);
-        }
+    if (logScale) {
+        // At 1, 2, ... 10 times each power of ten; the 10 of one decade
+        // and the 1 of the next fall together.
+        for (int32_t decade = 0; decade < histogram.decades; ++decade)
+            for (int32_t multiple = 1; multiple <= ticksPerDecade; ++multiple)
+                histogram.ticks.push_back(
+                    tickAt((decade + std::log10(static_cast<double>(multiple))) * histogram.yScale));
+    } else if (histogram.decades > 0) {
+        // Five to ten intervals of whole counts; the top is a whole number of them.
+        const double unit = std::pow(10.0, histogram.decades - 1);
+        const double multiple = histogram.axisTop / unit;
+        const double interval = std::max(1.0, multiple <= 2.0 ? unit / 5.0 : multiple <= 5.0 ? unit / 2.0 : unit);
+        for (double count = 0.0; count <= histogram.axisTop; count += interval)
+            histogram.ticks.push_back(tickAt(count * histogram.yScale));
     }
     histogram.tickCount = static_cast<int32_t>(histogram.ticks.size());
-}
-
-// The pass counted nothing because the plane's stretched range is empty:
-// every defined pixel holds the one value. What the bins and statistics
-// still hold belongs to an earlier plane or function. The first levels are
-// the mean -/+ no deviation; later levels stay as they were.
-void describeConstantPlane(Histogram& histogram, const HistogramRequest& request)
-{
-    double low = 0.0;
-    double high = 0.0;
-    image().dataRange(low, high);
-    std::fill_n(histogram.bins.begin(), std::max(histogram.binCount, 0), 0.0);
-    histogram.mean = low;
-    histogram.stdDev = 0.0;
-    if (request.setLevels && request.firstLevels) {
-        histogram.blackLevel = low;
-        histogram.whiteLevel = low;
-        histogram.levelsFunction = image().stretchFunction;
-    }
-    histogram.displayReady = false;
-    histogram.rawCounts = true;
 }
 
 void drawHistogram(LumoItem, LumoDrawer drawer)
@@ -132,18 +138,19 @@ void scaleHistogram(Histogram& histogram, const HistogramOptions& options, int32
     }
 
     const double peakHeight = histogram.binCount > 0 ? bins[static_cast<size_t>(histogram.peakBin)] : 0.0;
-    histogram.decades = decadesAbove(options.logScale ? std::pow(10.0, peakHeight) : peakHeight);
-    placeTicks(histogram, options.logScale, height);
+    const double peak = wholeCount(options.logScale ? std::pow(10.0, peakHeight) : peakHeight);
+    histogram.decades = digitsOf(peak);
+    histogram.axisTop = axisTopFor(peak, histogram.decades, options.logScale);
     histogram.rawCounts = false;
     histogram.displayReady = true;
 
-    // A peak of no height (no counts, or a logarithmic peak of one count)
-    // has no scale that would make it fill the pane; the bins then keep
-    // their unscaled heights, so that the other axis type can still be
-    // derived from them.
-    histogram.yScale = height / peakHeight;
-    if (!(std::isfinite(histogram.yScale) && histogram.yScale > 0.0))
-        histogram.yScale = 1.0;
+    // Without a count there is no axis to scale to: the bins keep their
+    // unscaled heights, so that the other axis type can still be derived
+    // from them. Otherwise the pixels per count (linear) or per decade
+    // (logarithmic) put the axis top at the pane's full height.
+    histogram.yScale =
+        histogram.decades == 0 ? 1.0 : height / (options.logScale ? histogram.decades : histogram.axisTop);
+    placeTicks(histogram, options.logScale);
     if (histogram.yScale != 1.0)
         for (int32_t i = 0; i < histogram.binCount; ++i)
             bins[static_cast<size_t>(i)] *= histogram.yScale;
@@ -151,7 +158,7 @@ void scaleHistogram(Histogram& histogram, const HistogramOptions& options, int32
 
 double axisLabelValue(const Histogram& histogram)
 {
-    return std::pow(10.0, histogram.decades);
+    return histogram.axisTop;
 }
 
 void initHistogramScale(LumoDialog dialog)
@@ -194,13 +201,10 @@ void recomputeHistogram(LumoDialog dialog)
     itemSuite->getBounds(pane, &bounds);
 
     Histogram& counted = *histogram;
-    counted.rawCounts = false;  // set again by a pass that counts
     startPass();
     image().computeHistogram(counted, histogramBinCount(bounds.right - bounds.left), histogramRequest,
                              histogramOptions, &histogramProgress);
     endPass();
-    if (!counted.rawCounts)
-        describeConstantPlane(counted, histogramRequest);
     itemSuite->invalidate(pane);
 
     showHistogramStatistics(dialog);
@@ -218,8 +222,13 @@ void refreshHistogramAxis(LumoDialog dialog)
                    std::abs(bounds.bottom - bounds.top));
     itemSuite->invalidate(pane);
 
-    const float top = dialogValue(axisLabelValue(*histogram));
+    // An empty histogram has no scale to label.
     LumoItem label = requireItem(dialog, axisLabelItem);
+    if (histogram->axisTop == 0.0) {
+        itemSuite->setText(label, "");
+        return;
+    }
+    const float top = dialogValue(axisLabelValue(*histogram));
     setItemRange(label, 0.0f, top);
     itemSuite->setFloatValue(label, top);
 }

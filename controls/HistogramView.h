@@ -19,12 +19,13 @@ int32_t histogramBinCount(int32_t paneWidth);
 
 // The display pass for a pane height pixels high: converts the bins in
 // place from counts or from the other axis type's heights into this axis
-// type's heights, the highest bar filling the pane, and places the ticks of
-// decades equal decades. width is not used. Without any count there are no
-// decades and no ticks, and the bins keep their unscaled heights.
+// type's heights, on a y axis whose top (axisTop) lies at the pane's full
+// height, and places the ticks on the same scale as the bars. width is not
+// used. Without any count there is no axis top and no tick, and the bins
+// keep their unscaled heights.
 void scaleHistogram(Histogram& histogram, const HistogramOptions& options, int32_t width, int32_t height);
 
-// The y-axis label: the power of ten just above the highest count.
+// The y-axis label: the count at the axis top, 0 without counts.
 double axisLabelValue(const Histogram& histogram);
 
 // Calls drawLine(from, to) for each line of the pane within bounds, both

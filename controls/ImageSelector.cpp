@@ -1,6 +1,7 @@
 #include "ImageSelector.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "DialogBarrier.h"
@@ -71,6 +72,11 @@ void onImagePlaneChanged(LumoItem item, LumoNotifier notifier)
     if (index == image.loadedImageIndex() && plane == image.loadedPlaneNumber())
         return;
 
+    // Another image may hold other units, so its levels start afresh, as
+    // do levels left undefined by a plane without a defined sample. Another
+    // plane of the same image keeps them.
+    const bool freshLevels = index != image.loadedImageIndex() || !std::isfinite(histogram->blackLevel) ||
+                             !std::isfinite(histogram->whiteLevel);
     // Loading sets the depth from the new plane's type; the Channels
     // radios, which the user may have changed, decide it while the dialog runs.
     const int32_t depth = image.outputDepth;
@@ -84,7 +90,9 @@ void onImagePlaneChanged(LumoItem item, LumoNotifier notifier)
     initStatisticsTexts(dialog);
     histogramRequest.stretched = true;
     histogramRequest.setLevels = true;
+    histogramRequest.firstLevels = freshLevels;
     recomputeHistogram(dialog);
+    histogramRequest.firstLevels = false;
     refreshLevelControls(dialog);
 }
 

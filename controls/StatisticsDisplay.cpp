@@ -1,6 +1,7 @@
 #include "StatisticsDisplay.h"
 
 #include <cstdint>
+#include <limits>
 
 #include "DialogManager.h"
 #include "DialogState.h"
@@ -43,6 +44,8 @@ LumoItem showAsValueText(LumoDialog dialog, int32_t number)
     return item;
 }
 
+constexpr double undefinedValue = std::numeric_limits<double>::quiet_NaN();
+
 // A range of the one value, so that the dialog manager keeps it as it is.
 void showSingleValue(LumoDialog dialog, int32_t number, double value)
 {
@@ -50,6 +53,13 @@ void showSingleValue(LumoDialog dialog, int32_t number, double value)
     const float shown = dialogValue(value);
     setItemRange(item, shown, shown);
     itemSuite->setFloatValue(item, shown);
+}
+
+void showInRange(LumoDialog dialog, int32_t number, double low, double high, double value)
+{
+    LumoItem item = requireItem(dialog, number);
+    setItemRange(item, dialogValue(low), dialogValue(high));
+    itemSuite->setFloatValue(item, dialogValue(value));
 }
 
 }  // namespace
@@ -69,9 +79,28 @@ void initStatisticsTexts(LumoDialog dialog)
     itemSuite->setFloatValue(showAsValueText(dialog, readoutValueItem), 0.0f);
 }
 
+void showPlaneRange(LumoDialog dialog)
+{
+    double minimum = undefinedValue;
+    double maximum = undefinedValue;
+    if (planeHasDefinedSample())
+        dialogState::dialogPlugin->image.dataRange(minimum, maximum);
+    showInRange(dialog, minimumItem, minimum, maximum, minimum);
+    showInRange(dialog, maximumItem, minimum, maximum, maximum);
+}
+
 void showHistogramStatistics(LumoDialog dialog)
 {
     const Histogram& histogram = *dialogState::histogram;
-    showSingleValue(dialog, stdDevItem, histogram.stdDev);
-    showSingleValue(dialog, meanItem, histogram.mean);
+    const bool defined = planeHasDefinedSample();
+    showSingleValue(dialog, stdDevItem, defined ? histogram.stdDev : undefinedValue);
+    showSingleValue(dialog, meanItem, defined ? histogram.mean : undefinedValue);
+}
+
+bool planeHasDefinedSample()
+{
+    double minimum = 0.0;
+    double maximum = 0.0;
+    dialogState::dialogPlugin->image.dataRange(minimum, maximum);
+    return minimum <= maximum;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "DialogBarrier.h"
 #include "DialogManager.h"
@@ -9,6 +10,7 @@
 #include "HistogramView.h"
 #include "NumberText.h"
 #include "PreviewPane.h"
+#include "StatisticsDisplay.h"
 
 namespace {
 
@@ -19,7 +21,6 @@ constexpr int32_t whiteSliderItem = 14;
 constexpr int32_t applyItem = 25;
 constexpr int32_t meanItem = 27;
 constexpr int32_t stdDevItem = 29;
-constexpr int32_t readoutValueItem = 35;
 constexpr int32_t stretchListItem = 37;
 constexpr int32_t stretchAItem = 39;
 constexpr int32_t blackEditItem = 43;
@@ -37,6 +38,8 @@ constexpr int32_t stretchAStyle = 2;
 constexpr float stretchAStep = 1.0f;
 constexpr float sliderStep = 1.0f;
 constexpr float noEditStep = 0.0f;
+
+constexpr double undefinedLevel = std::numeric_limits<double>::quiet_NaN();
 
 FitsImage& image()
 {
@@ -92,35 +95,38 @@ void placeLevelEdit(LumoDialog dialog, int32_t number, double level)
     itemSuite->setLargeIncrement(edit, noEditStep);
 }
 
+// Choosing the function in force changes nothing.
 void onStretchFunctionChanged(LumoItem item, LumoNotifier notifier)
 {
     using namespace dialogState;
-    // Any notification of the list, also the program's own selection at
-    // init, leaves the next level edit unapplied.
-    levelEdit.armed = 0;
     LumoEntry entry = listSuite->getActiveEntry(itemSuite->getList(item));
     itemSuite->defaultNotify(item, notifier);
     if (!isUserChange(notifier) || entry == nullptr)
         return;
 
     const auto function = static_cast<StretchFunction>(entrySuite->getIndex(entry));
+    if (image().stretchFunction == function)
+        return;
     LumoDialog dialog = itemSuite->getDialog(item);
     itemSuite->enable(requireItem(dialog, stretchAItem), function != StretchFunction::Linear ? 1 : 0);
     histogramRequest.stretched = true;
     histogramRequest.setLevels = true;
-    if (image().stretchFunction == function)
-        return;
     image().stretchFunction = function;
     recomputeHistogram(dialog);
     refreshLevelControls(dialog);
 }
 
+// The a in force typed again changes nothing: a pass would carry the
+// levels over for no change.
 void onStretchAChanged(LumoItem item, LumoNotifier notifier)
 {
     if (!isUserChange(notifier))
         return;
     itemSuite->defaultNotify(item, notifier);
-    image().stretchA = itemSuite->getFloatValue(item);
+    const double a = itemSuite->getFloatValue(item);
+    if (a == image().stretchA)
+        return;
+    image().stretchA = a;
     LumoDialog dialog = itemSuite->getDialog(item);
     recomputeHistogram(dialog);
     refreshLevelControls(dialog);
@@ -169,8 +175,8 @@ LumoBoolean trackLevelSlider(LumoItem item, LumoTracker tracker)
     return 1;
 }
 
-// A typed level: clamped, shown, its slider moved; applied unless the edits
-// are disarmed.
+// A typed level: its slider moved, applied and rendered; or, refused, the
+// edit back at the level in force and nothing else changed.
 void commitTypedLevel(LumoItem item, LumoNotifier notifier, bool blackTyped)
 {
     using namespace dialogState;
@@ -178,24 +184,23 @@ void commitTypedLevel(LumoItem item, LumoNotifier notifier, bool blackTyped)
         return;
     itemSuite->defaultNotify(item, notifier);
     LumoDialog dialog = itemSuite->getDialog(item);
-    double black = floatOf(dialog, blackEditItem);
-    double white = floatOf(dialog, whiteEditItem);
+    double black = histogram->blackLevel;
+    double white = histogram->whiteLevel;
+    double& typed = blackTyped ? black : white;
     double lowest = 0.0;
     double highest = 0.0;
     levelLimits(levelScale, lowest, highest);
-    if (blackTyped) {
-        black = typedBlackLevel(black, white, lowest);
-        itemSuite->setFloatValue(item, dialogValue(black));
-        histogram->blackLevel = black;
-        setFloat(dialog, blackSliderItem, positionOfLevel(levelScale, black));
-    } else {
-        white = typedWhiteLevel(white, black, highest);
-        itemSuite->setFloatValue(item, dialogValue(white));
-        histogram->whiteLevel = white;
-        setFloat(dialog, whiteSliderItem, positionOfLevel(levelScale, white));
+    const double value = itemSuite->getFloatValue(item);
+    const std::optional<double> level =
+        blackTyped ? typedBlackLevel(value, white, lowest) : typedWhiteLevel(value, black, highest);
+    if (!level) {
+        itemSuite->setFloatValue(item, dialogValue(typed));
+        return;
     }
-    if (commitLevelEdit(levelEdit))
-        applyLevels(black, white, dialog);
+    typed = *level;
+    setFloat(dialog, blackTyped ? blackSliderItem : whiteSliderItem, positionOfLevel(levelScale, typed));
+    levelEdit.previewPending = 1;
+    applyLevels(black, white, dialog);
 }
 
 void onBlackEditChanged(LumoItem item, LumoNotifier notifier)
@@ -208,8 +213,7 @@ void onWhiteEditChanged(LumoItem item, LumoNotifier notifier)
     commitTypedLevel(item, notifier, false);
 }
 
-// The edits' values as they stand, unclamped. Renders only when a render
-// was pending already.
+// The edits' values as they stand, unclamped, always rendered.
 void onApplyLevels(LumoItem item, LumoNotifier notifier)
 {
     using namespace dialogState;
@@ -219,6 +223,7 @@ void onApplyLevels(LumoItem item, LumoNotifier notifier)
     histogram->blackLevel = floatOf(dialog, blackEditItem);
     histogram->whiteLevel = floatOf(dialog, whiteEditItem);
     itemSuite->defaultNotify(item, notifier);
+    levelEdit.previewPending = 1;
     applyLevels(histogram->blackLevel, histogram->whiteLevel, dialog);
 }
 
@@ -254,28 +259,18 @@ void levelLimits(const LevelScale& scale, double& lowest, double& highest)
     highest = std::max(scale.typeMax, scale.spanHigh);
 }
 
-double typedBlackLevel(double black, double white, double lowest)
+std::optional<double> typedBlackLevel(double black, double white, double lowest)
 {
-    if (black > white)
-        black = white;
+    if (!(black <= white))
+        return std::nullopt;
     return black < lowest ? lowest : black;
 }
 
-double typedWhiteLevel(double white, double black, double highest)
+std::optional<double> typedWhiteLevel(double white, double black, double highest)
 {
-    if (white < black)
-        white = black;
+    if (!(white >= black))
+        return std::nullopt;
     return white > highest ? highest : white;
-}
-
-bool commitLevelEdit(LevelEditState& state)
-{
-    if (state.armed == 0) {
-        state.armed = 1;
-        return false;
-    }
-    state.previewPending = 1;
-    return true;
 }
 
 void noteSliderAction(LevelEditState& state, int32_t action)
@@ -305,7 +300,6 @@ void initLevelLabels(LumoDialog dialog)
         showAsValueText(requireItem(dialog, end.number), end.justify);
         showSpanEnd(dialog, end.number, end.level);
     }
-    setItemRange(requireItem(dialog, readoutValueItem), dialogValue(scale.spanLow), dialogValue(scale.spanHigh));
     for (int32_t number : {meanItem, stdDevItem})
         showAsValueText(requireItem(dialog, number), lumoJustifyRight);
 }
@@ -344,7 +338,6 @@ void initStretchControls(LumoDialog dialog)
 
 void initLevelControls(LumoDialog dialog)
 {
-    dialogState::levelEdit.armed = 1;
     const struct {
         int32_t number;
         LumoNotifyProc notify;
@@ -370,9 +363,14 @@ void initLevelControls(LumoDialog dialog)
 void refreshLevelControls(LumoDialog dialog)
 {
     using namespace dialogState;
-    double low = 0.0;
-    double high = 0.0;
-    image().dataRange(low, high);
+    double low = undefinedLevel;
+    double high = undefinedLevel;
+    if (planeHasDefinedSample()) {
+        image().dataRange(low, high);
+    } else {
+        histogram->blackLevel = undefinedLevel;
+        histogram->whiteLevel = undefinedLevel;
+    }
     // Another image of the file may have another sample type.
     image().typeRange(levelScale.typeMin, levelScale.typeMax);
 
@@ -393,26 +391,20 @@ void refreshLevelControls(LumoDialog dialog)
     placeLevelEdit(dialog, whiteEditItem, histogram->whiteLevel);
     showSpanEnd(dialog, lowEndItem, levelScale.spanLow);
     placeLevelEdit(dialog, blackEditItem, histogram->blackLevel);
-    setItemRange(requireItem(dialog, readoutValueItem), dialogValue(levelScale.spanLow),
-                 dialogValue(levelScale.spanHigh));
 
     applyLevels(histogram->blackLevel, histogram->whiteLevel, dialog);
 }
 
 void applyLevels(double black, double white, LumoDialog dialog)
 {
-    image().blackLevel = black;
-    image().whiteLevel = white;
-    showLevels(dialog);
-    LevelEditState& edit = dialogState::levelEdit;
-    if (edit.previewPending != 0) {
+    using namespace dialogState;
+    // The edits hold the levels as floats, within their ranges.
+    setFloat(dialog, blackEditItem, black);
+    setFloat(dialog, whiteEditItem, white);
+    histogram->blackLevel = image().blackLevel = floatOf(dialog, blackEditItem);
+    histogram->whiteLevel = image().whiteLevel = floatOf(dialog, whiteEditItem);
+    if (levelEdit.previewPending != 0) {
         refreshPreview(dialog);
-        edit.previewPending = 0;
+        levelEdit.previewPending = 0;
     }
-}
-
-void showLevels(LumoDialog dialog)
-{
-    setFloat(dialog, blackEditItem, image().blackLevel);
-    setFloat(dialog, whiteEditItem, image().whiteLevel);
 }

@@ -2,10 +2,11 @@
 // with its a, the black and white level sliders with the texts at their
 // ends, the two level edits and Apply. A change of function or of a runs a
 // histogram pass and repositions the level controls; a level change only
-// sets the image's levels and, when a render is pending, re-renders.
+// sets the image's levels and re-renders, a slider once its drag ends.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "DialogState.h"
 #include "LumoSuites.h"
@@ -26,15 +27,12 @@ double positionOfLevel(const LevelScale& scale, double level);
 // range (log(log(image + a)) of 8-bit samples is negative below 10).
 void levelLimits(const LevelScale& scale, double& lowest, double& highest);
 
-// A typed level is first kept from crossing the other level, then within
-// the limit, so the limit wins when both apply.
-double typedBlackLevel(double black, double white, double lowest);
-double typedWhiteLevel(double white, double black, double highest);
+// A typed level, or nothing when it would cross the other level: the edit
+// then goes back to the level in force. Equal levels stand, as a
+// threshold. A level beyond the edits' limit is brought to it.
+std::optional<double> typedBlackLevel(double black, double white, double lowest);
+std::optional<double> typedWhiteLevel(double white, double black, double highest);
 
-// A committed level edit. Answers whether its levels are applied now, with
-// a render pending; the first commit after a change of stretch function
-// is only stored and re-arms the edits.
-bool commitLevelEdit(LevelEditState& state);
 // A slider's tracker action: only the release lets the next applied
 // levels re-render, so a drag renders once, when it ends.
 void noteSliderAction(LevelEditState& state, int32_t action);
@@ -44,15 +42,15 @@ void noteSliderAction(LevelEditState& state, int32_t action);
 void setItemRange(LumoItem item, float low, float high);
 
 // Group inits of the import dialog.
-void initLevelLabels(LumoDialog dialog);      // group 4: items 12, 11, 35, 27, 29
+void initLevelLabels(LumoDialog dialog);      // group 4: items 12, 11, 27, 29
 void initStretchControls(LumoDialog dialog);  // group 6: items 37, 39
 void initLevelControls(LumoDialog dialog);    // group 12: items 13, 14, 43, 45, 25; renders the first preview
 
 // The slider span from the plane's current stretched range, every level
 // control placed at the dialog's levels, then the levels applied with a
-// render.
+// render. A plane without a defined sample has neither span nor levels.
 void refreshLevelControls(LumoDialog dialog);
-// The levels into the image and its edits; re-renders when a render is pending.
+// The levels into the edits, then what the edits hold into the dialog's
+// levels and the image's, so that the preview and the host get the levels
+// shown; re-renders when a render is pending.
 void applyLevels(double black, double white, LumoDialog dialog);
-// The image's levels in the level edits.
-void showLevels(LumoDialog dialog);

@@ -22,6 +22,7 @@ ZoomState previewZoom;
 PreviewViewport previewView;
 LumoImage previewCanvas = nullptr;
 LumoPoint dragAnchor = {0, 0};
+std::optional<LumoPoint> previewPointer;
 ProgressStrip progressStrip;
 bool histogramPassRan = false;
 HistogramStore histogram;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "Histogram.h"
 #include "LumoSuites.h"
@@ -28,7 +29,6 @@ struct LevelScale {
 
 struct LevelEditState {
     int32_t previewPending = 0;  // the next applied levels re-render the preview
-    int32_t armed = 1;           // 0: the next committed level edit is stored, not applied
 };
 
 // The dialog's histogram. Its arrays keep the record from being built at
@@ -59,6 +59,7 @@ extern ZoomState previewZoom;
 extern PreviewViewport previewView;
 extern LumoImage previewCanvas;  // the preview pane is composed here before it is shown
 extern LumoPoint dragAnchor;     // last pointer position of a drag in the preview pane
+extern std::optional<LumoPoint> previewPointer;  // last pointer position over the preview pane, if any
 extern ProgressStrip progressStrip;
 extern bool histogramPassRan;  // a histogram pass ran in the current update
 extern HistogramStore histogram;

@@ -89,7 +89,7 @@ constexpr GroupInit groupInits[] = {
     &initOkCancel,          //  1 OK and Cancel: 1, 2
     &initPixelMarks,        //  2 pixel marks: 49-52
     &initStatisticsTexts,   //  3 statistics and readout texts: 18, 20, 22, 24, 31, 33, 35
-    &initLevelLabels,       //  4 level-range texts and statistics ranges: 11, 12, 35, 27, 29
+    &initLevelLabels,       //  4 level-range texts and statistics ranges: 11, 12, 27, 29
     &initProgressStrip,     //  5 progress strip: 4
     &initStretchControls,   //  6 stretch function and a: 37, 39
     &initImagePlaneList,    //  7 image and plane: 15
@@ -140,7 +140,8 @@ void resetDialogState()
     histogramRequest.previewOn = true;
     previewView.reset();
     previewZoom.reset();
-    levelEdit = {0, 1};
+    previewPointer.reset();
+    levelEdit = {0};
     progressStrip.reset();
     markUndefined = true;
     markWhiteClip = true;

@@ -1,6 +1,7 @@
 #include "PreviewPane.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "DialogBarrier.h"
 #include "DialogManager.h"
@@ -10,6 +11,7 @@
 #include "PersistentOptions.h"
 #include "PlatformWindow.h"
 #include "ProgressStrip.h"
+#include "StatisticsDisplay.h"
 
 namespace {
 
@@ -17,8 +19,6 @@ constexpr int32_t paneItem = 3;
 constexpr int32_t zoomOutItem = 5;
 constexpr int32_t zoomLabelItem = 6;
 constexpr int32_t zoomInItem = 7;
-constexpr int32_t minimumItem = 22;
-constexpr int32_t maximumItem = 24;
 constexpr int32_t readoutXItem = 31;
 constexpr int32_t readoutYItem = 33;
 constexpr int32_t readoutValueItem = 35;
@@ -64,8 +64,8 @@ void pictureSize(double factor, int32_t& width, int32_t& height)
     int32_t imageWidth = 0;
     int32_t imageHeight = 0;
     image().dimensions(imageWidth, imageHeight);
-    width = static_cast<int32_t>(imageWidth * factor);
-    height = static_cast<int32_t>(imageHeight * factor);
+    width = zoomedExtent(imageWidth, factor);
+    height = zoomedExtent(imageHeight, factor);
 }
 
 // Asked after the index has its new value. From 400 % and 200 % zooming out
@@ -82,7 +82,8 @@ bool canZoomOut()
         height > previewView.viewHeight() / smallestPaneShare && previewZoom.index < smallestZoomIndex;
 }
 
-// A larger step is offered only while its picture has not been refused.
+// A larger step is offered only where its picture may be had: not larger
+// than the viewport takes, nor than a picture the dialog manager refused.
 bool canZoomIn()
 {
     using namespace dialogState;
@@ -149,6 +150,35 @@ void renderPicture()
     image().renderPreview(target, markWhiteClip, markUndefined, markBlackClip, &previewProgress);
 }
 
+// X, Y and Value of the image pixel under the pointer, blank while the
+// pointer has not been over the picture since Preview was ticked, or lies
+// beside it. The value is shown as it is: its range is the value alone.
+void showPixelReadout(LumoDialog dialog)
+{
+    using namespace dialogState;
+    LumoItem readoutX = requireItem(dialog, readoutXItem);
+    LumoItem readoutY = requireItem(dialog, readoutYItem);
+    LumoItem readoutValue = requireItem(dialog, readoutValueItem);
+    std::optional<LumoPoint> pixel;
+    if (previewPointer && previewTicked(dialog)) {
+        int32_t width = 0;
+        int32_t height = 0;
+        image().dimensions(width, height);
+        pixel = previewView.paneToImage(previewPointer->x, previewPointer->y, width, height);
+    }
+    if (!pixel) {
+        for (LumoItem readout : {readoutX, readoutY, readoutValue})
+            itemSuite->setText(readout, "");
+        return;
+    }
+    itemSuite->setIntValue(readoutX, pixel->x);
+    itemSuite->setIntValue(readoutY, pixel->y);
+    const float value = static_cast<float>(image().pixelValue(pixel->x, pixel->y));
+    itemSuite->setMinFloatValue(readoutValue, value);
+    itemSuite->setMaxFloatValue(readoutValue, value);
+    itemSuite->setFloatValue(readoutValue, value);
+}
+
 void drawPreviewPane(LumoItem item, LumoDrawer drawer)
 {
     using namespace dialogState;
@@ -187,14 +217,8 @@ LumoBoolean trackPreviewPane(LumoItem item, LumoTracker tracker)
         dragAnchor = {0, 0};
     }
 
-    LumoDialog dialog = itemSuite->getDialog(item);
-    if (previewTicked(dialog) && previewView.hasPicture()) {
-        const LumoPoint pixel = previewView.paneToImage(point.x, point.y, previewZoom.factor);
-        itemSuite->setIntValue(requireItem(dialog, readoutXItem), pixel.x);
-        itemSuite->setIntValue(requireItem(dialog, readoutYItem), pixel.y);
-        itemSuite->setFloatValue(requireItem(dialog, readoutValueItem),
-                                 static_cast<float>(image().pixelValue(pixel.x, pixel.y)));
-    }
+    previewPointer = point;
+    showPixelReadout(itemSuite->getDialog(item));
     return 1;
 }
 
@@ -234,13 +258,9 @@ void onPreviewToggled(LumoItem item, LumoNotifier notifier)
 
     itemSuite->defaultNotify(item, notifier);
     LumoDialog dialog = itemSuite->getDialog(item);
+    // The pointer is on the check box now, not over the picture.
+    previewPointer.reset();
     refreshPreview(dialog);
-    for (int32_t readout : {readoutXItem, readoutYItem, readoutValueItem}) {
-        if (on)
-            itemSuite->setIntValue(requireItem(dialog, readout), 0);
-        else
-            itemSuite->setText(requireItem(dialog, readout), "");
-    }
     enableItem(dialog, zoomOutItem, on && canZoomOut());
     enableItem(dialog, zoomInItem, on && canZoomIn());
 }
@@ -365,16 +385,9 @@ void refreshPreview(LumoDialog dialog)
         endPass();
     }
     histogramPassRan = false;
-
-    double minimum = 0.0;
-    double maximum = 0.0;
-    image().dataRange(minimum, maximum);
-    for (int32_t number : {minimumItem, maximumItem}) {
-        LumoItem item = requireItem(dialog, number);
-        itemSuite->setMinFloatValue(item, static_cast<float>(minimum));
-        itemSuite->setMaxFloatValue(item, static_cast<float>(maximum));
-        itemSuite->setFloatValue(item, static_cast<float>(number == minimumItem ? minimum : maximum));
-    }
+    showPlaneRange(dialog);
+    // The picture, the plane or the stretch may have changed under the pointer.
+    showPixelReadout(dialog);
     itemSuite->invalidate(requireItem(dialog, paneItem));
 }
 

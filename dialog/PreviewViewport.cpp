@@ -5,13 +5,13 @@
 #include <cstdint>
 
 #include "DialogManager.h"
+#include "PreviewAxis.h"
 
 namespace {
 
 // The render addresses a picture's rows by byte offsets from its first
-// pixel, which must fit a pointer difference: on a 32-bit system no picture
-// of 2 GiB or more can be had, whatever the dialog manager would allow.
-constexpr int64_t addressablePixels = PTRDIFF_MAX / 4;
+// pixel, which must fit a pointer difference, also on a 32-bit system.
+static_assert(PreviewViewport::largestPicturePixels <= PTRDIFF_MAX / 4);
 
 // One axis of setCenter: picture extent p, pane extent v.
 int32_t clampCenter(int32_t requested, int32_t p, int32_t v, int32_t margin)
@@ -33,14 +33,18 @@ int32_t originOf(int32_t p, int32_t v, int32_t center)
     return p < v ? (v - p) / 2 : v / 2 - center;
 }
 
-// One axis of paneToImage.
-int32_t imagePixelOf(int32_t pane, int32_t p, int32_t v, int32_t center, double factor)
+// The picture pixel under a pane position along one axis; it may lie beside the picture.
+int32_t picturePixelOf(int32_t pane, int32_t v, int32_t center)
 {
-    const int32_t picturePixel = std::clamp(center - v / 2 + pane, 0, std::max(p - 1, 0));
-    return static_cast<int32_t>(picturePixel / factor);
+    return center - v / 2 + pane;
 }
 
 }  // namespace
+
+int32_t zoomedExtent(int32_t imageExtent, double factor)
+{
+    return static_cast<int32_t>(imageExtent * factor);
+}
 
 void ZoomState::reset()
 {
@@ -56,6 +60,11 @@ void ZoomState::fitTo(int32_t imageWidth, int32_t imageHeight, const PreviewView
     int32_t i = largestZoomIndex;
     while (i < smallestZoomIndex && m - 1.0 / zoomTable[i] < 0.0)
         ++i;
+    // A plane of few rows and many columns can be too wide for every step
+    // whose picture has a row; 100 % has one.
+    while (i > fullSizeZoomIndex &&
+           (zoomedExtent(imageWidth, 1.0 / zoomTable[i]) < 1 || zoomedExtent(imageHeight, 1.0 / zoomTable[i]) < 1))
+        --i;
     index = i;
     factor = 1.0 / zoomTable[i];
 }
@@ -111,7 +120,7 @@ bool PreviewViewport::resizePicture(int32_t width, int32_t height)
     // The old picture goes first, so that two are never held at once.
     releasePicture();
     const int64_t area = static_cast<int64_t>(width) * height;
-    if (area <= addressablePixels)
+    if (area <= largestPicturePixels)
         picture_ = imageSuite->create(width, height);
     if (picture_ == nullptr) {
         refusedArea_ = refusedArea_ == 0 ? area : std::min(refusedArea_, area);
@@ -129,7 +138,7 @@ bool PreviewViewport::resizePicture(int32_t width, int32_t height)
 bool PreviewViewport::mayHold(int32_t width, int32_t height) const
 {
     const int64_t area = static_cast<int64_t>(width) * height;
-    return area <= addressablePixels && (refusedArea_ == 0 || area < refusedArea_);
+    return area <= largestPicturePixels && (refusedArea_ == 0 || area < refusedArea_);
 }
 
 void PreviewViewport::releasePicture()
@@ -155,8 +164,15 @@ LumoPoint PreviewViewport::drawOrigin() const
     return {originOf(pictureWidth(), viewWidth_, centerX_), originOf(pictureHeight(), viewHeight_, centerY_)};
 }
 
-LumoPoint PreviewViewport::paneToImage(int32_t paneX, int32_t paneY, double factor) const
+std::optional<LumoPoint> PreviewViewport::paneToImage(int32_t paneX, int32_t paneY, int32_t imageWidth,
+                                                      int32_t imageHeight) const
 {
-    return {imagePixelOf(paneX, pictureWidth(), viewWidth_, centerX_, factor),
-            imagePixelOf(paneY, pictureHeight(), viewHeight_, centerY_, factor)};
+    const int32_t width = pictureWidth();
+    const int32_t height = pictureHeight();
+    const int32_t x = picturePixelOf(paneX, viewWidth_, centerX_);
+    const int32_t y = picturePixelOf(paneY, viewHeight_, centerY_);
+    if (x < 0 || x >= width || y < 0 || y >= height)
+        return std::nullopt;
+    // The render's own mapping, so that the readout names a pixel the picture shows.
+    return LumoPoint{PreviewAxis(imageWidth, width).first(x), PreviewAxis(imageHeight, height).first(y)};
 }

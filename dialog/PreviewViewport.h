@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "LumoSuites.h"
 
@@ -14,6 +15,9 @@ inline constexpr int32_t largestZoomIndex = 0;
 inline constexpr int32_t fullSizeZoomIndex = 2;
 inline constexpr int32_t smallestZoomIndex = 6;
 
+// The picture's extent along an image axis at a zoom factor, truncated.
+int32_t zoomedExtent(int32_t imageExtent, double factor);
+
 class PreviewViewport;
 
 struct ZoomState {
@@ -22,7 +26,8 @@ struct ZoomState {
 
     void reset();
     // The largest step at which the whole image fits the viewport's pane,
-    // never above 100 %; the smallest step when none fits.
+    // never above 100 %; the smallest step when none fits. Either way a
+    // step whose picture is at least one pixel each way.
     void fitTo(int32_t imageWidth, int32_t imageHeight, const PreviewViewport& viewport);
     // One step larger or smaller; the caller keeps the index within the table.
     void zoomIn();
@@ -35,6 +40,11 @@ struct ZoomState {
 // they are not asked for again.
 class PreviewViewport {
 public:
+    // 256 MiB of picture: 200 % of a 4096 x 4096 image. A larger preview
+    // picture is not asked for, so that a zoom step is offered only where
+    // its picture can be had.
+    static constexpr int64_t largestPicturePixels = int64_t{1} << 26;
+
     constexpr PreviewViewport() = default;
 
     // Destroys the picture; every number 0, and no size known to be refused.
@@ -56,7 +66,7 @@ public:
     // when the dialog manager cannot make it.
     bool resizePicture(int32_t width, int32_t height);
     // False for a size at least as large as one the dialog manager refused,
-    // and for a picture too large to address.
+    // and for a picture larger than largestPicturePixels.
     bool mayHold(int32_t width, int32_t height) const;
     void releasePicture();
 
@@ -67,8 +77,10 @@ public:
     LumoPoint center() const { return {centerX_, centerY_}; }
     // Where the picture's top-left corner lies in the pane.
     LumoPoint drawOrigin() const;
-    // The image pixel under a pane position, clamped to the picture.
-    LumoPoint paneToImage(int32_t paneX, int32_t paneY, double factor) const;
+    // The pixel of an image of that size under a pane position: the first
+    // of the block a shrunk picture pixel stands for. None beside the picture.
+    std::optional<LumoPoint> paneToImage(int32_t paneX, int32_t paneY, int32_t imageWidth,
+                                         int32_t imageHeight) const;
 
 private:
     LumoImage picture_ = nullptr;

@@ -87,7 +87,10 @@ bool FitsImage::open(const char* path, FitsFormatPlugin* owner)
 
 void FitsImage::close()
 {
-    progressSuite.release();
+    // An image that was never opened has no captions of its own; the
+    // progress suite may then be an import's under way.
+    if (owner_ != nullptr)
+        progressSuite.release();
     catalogue_.clear();
     pixelBlock_.release();
     pixels_ = nullptr;

@@ -11,6 +11,7 @@
 #include "Histogram.h"
 #include "HostBuffer.h"
 #include "ImageEntry.h"
+#include "LevelMap.h"
 #include "StretchFunction.h"
 
 class FitsFormatPlugin;
@@ -37,9 +38,13 @@ public:
     // The plane in memory.
     int32_t loadPlane(int32_t index, int32_t plane);
     void convertRow(double* values, int64_t start, int32_t count) const;
+    // The range, and the number, of the defined samples (stretched ones when
+    // asked) of the plane. A plane without a defined sample has the range
+    // NaN to NaN.
     void computeRange(bool stretched);
     void dimensions(int32_t& width, int32_t& height) const;
     void dataRange(double& minimum, double& maximum) const;
+    int64_t definedSampleCount() const;
     void typeRange(double& lowest, double& highest) const;
     int32_t loadedImageIndex() const { return loadedIndex_; }
     int32_t loadedPlaneNumber() const { return current_.loadedPlane; }
@@ -105,8 +110,7 @@ private:
     int8_t* nullFlags_ = nullptr;
     FitsFile fitsFile_;
     int status_ = 0;  // shared by every CFITSIO call, as CFITSIO expects
-    double scale_ = 1.0;
-    double offset_ = 0.0;
+    LevelMap levels_;  // the level mapping of the current pass
     double undefinedValue_ = 0.0;
 };
 

@@ -107,11 +107,13 @@ void FitsImage::computeRange(bool stretched)
 {
     double minimum = DBL_MAX;
     double maximum = -DBL_MAX;
-    const StretchOperation stretch = selectStretch(false, 0.0);
+    int64_t defined = 0;
+    // Undefined stretch results are NaN, so that they stay out like undefined samples.
+    const StretchOperation stretch = selectStretch(false, std::numeric_limits<double>::quiet_NaN());
     if (!stretched) {
         // The raw range needs no doubles: one pass over the samples as they are.
         if (pixels_ != nullptr)
-            findSampleFormat(current_.bitpix)->widenRange(pixels_, nullFlags_, pixelCount(), minimum, maximum);
+            defined = findSampleFormat(current_.bitpix)->widenRange(pixels_, nullFlags_, pixelCount(), minimum, maximum);
     } else {
         const int32_t width = current_.width;
         forEachRow(stretch, true, [&](int32_t, const double* values, int64_t start) {
@@ -119,24 +121,33 @@ void FitsImage::computeRange(bool stretched)
             double low = minimum;
             double high = maximum;
             for (int32_t x = 0; x < width; ++x) {
-                // An undefined pixel, like a NaN, loses both comparisons.
-                const double value = flags[x] != 0 ? std::numeric_limits<double>::quiet_NaN() : values[x];
-                low = value < low ? value : low;
-                high = value > high ? value : high;
+                if (!isDefinedSample(flags[x], values[x]))
+                    continue;
+                low = values[x] < low ? values[x] : low;
+                high = values[x] > high ? values[x] : high;
+                ++defined;
             }
             minimum = low;
             maximum = high;
             return true;
         });
     }
-    current_.minimum = minimum;
-    current_.maximum = maximum;
+    // Without a defined sample there is no range, and the starting values
+    // must not pass for one.
+    current_.minimum = defined > 0 ? minimum : std::numeric_limits<double>::quiet_NaN();
+    current_.maximum = defined > 0 ? maximum : std::numeric_limits<double>::quiet_NaN();
+    current_.definedCount = defined;
 }
 
 void FitsImage::dimensions(int32_t& width, int32_t& height) const
 {
     width = current_.width;
     height = current_.height;
+}
+
+int64_t FitsImage::definedSampleCount() const
+{
+    return current_.definedCount;
 }
 
 void FitsImage::dataRange(double& minimum, double& maximum) const

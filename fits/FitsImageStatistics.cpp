@@ -1,38 +1,72 @@
-// The histogram pass with mean and standard deviation, the levels derived
-// from them, and the value of one pixel for the readout.
+// The histogram pass with mean and standard deviation over the defined
+// samples, the levels derived from them, and the value of one pixel for the
+// readout.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "FitsImage.h"
+#include "SampleFormat.h"
 
 namespace {
 
-// Undoes a stretch function on a level, leaving a in place: the level in
-// image + a units.
-double toImageUnits(double level, StretchFunction function)
+constexpr double noValue = std::numeric_limits<double>::quiet_NaN();
+
+// Undoes a stretch function and its a on a level: the sample that they map
+// onto the level.
+double toSample(double level, StretchFunction function, double a)
 {
     switch (function) {
     case StretchFunction::Log:
-        return std::pow(10.0, level);
+        return std::pow(10.0, level) - a;
     case StretchFunction::Sqrt:
-        return level * level;
+        return level * level - a;
     case StretchFunction::SqrtLog:
-        return std::pow(10.0, level * level);
+        return std::pow(10.0, level * level) - a;
     case StretchFunction::LogLog:
-        return std::pow(10.0, std::pow(10.0, level));
+        return std::pow(10.0, std::pow(10.0, level)) - a;
     default:
         return level;
     }
 }
+
+// The bins are centred on low + i * width. Only a value from low to high
+// has a bin, which it finds by its distance from low in bin widths, rounded
+// half up; high itself lies at index count, past the last bin.
+class BinIndex {
+public:
+    BinIndex(double low, double high, double width, int32_t count) : low_(low), high_(high), width_(width), count_(count)
+    {
+    }
+
+    // The bin of a value, or -1 when it has none.
+    int32_t of(double value) const
+    {
+        if (!(width_ > 0.0) || !(value >= low_ && value <= high_))
+            return -1;
+        // The distance can exceed the largest double: divide first then.
+        const double distance = value - low_;
+        const double widths = std::isfinite(distance) ? distance / width_ : value / width_ - low_ / width_;
+        const double index = roundHalfUp(widths);
+        return index < count_ ? static_cast<int32_t>(index) : -1;
+    }
+
+private:
+    double low_;
+    double high_;
+    double width_;
+    int32_t count_;
+};
 
 }  // namespace
 
 void FitsImage::computeHistogram(Histogram& histogram, int32_t binCount, HistogramRequest request,
                                  const HistogramOptions& options, RowProgress progress)
 {
-    const StretchOperation stretch = selectStretch(false, 0.0);
+    // Undefined stretch results are NaN, so that they stay out like
+    // undefined samples.
+    const StretchOperation stretch = selectStretch(false, noValue);
 
     double low = 0.0;
     double high = 0.0;
@@ -43,69 +77,87 @@ void FitsImage::computeHistogram(Histogram& histogram, int32_t binCount, Histogr
         typeRange(low, high);
     }
 
-    if (binCount > 0 && histogram.bins.size() < static_cast<size_t>(binCount))
-        histogram.bins.resize(static_cast<size_t>(binCount));
+    const int32_t bins = std::max(binCount, 0);
+    if (histogram.bins.size() < static_cast<size_t>(bins))
+        histogram.bins.resize(static_cast<size_t>(bins));
     histogram.binCount = binCount;
-
-    // The range of doubles is wider than the largest double: divide first then.
-    double binWidth = std::fabs((high - low) / binCount);
-    if (!std::isfinite(binWidth))
-        binWidth = std::fabs(high / binCount - low / binCount);
-    if (!(binWidth > 0.0))
-        return;
-
     histogram.low = low;
     histogram.high = high;
-    std::fill_n(histogram.bins.begin(), binCount, 0.0);
+    std::fill_n(histogram.bins.begin(), bins, 0.0);
 
-    // Every mean and variance term is divided by the full pixel count,
-    // whether or not the pixel contributed.
-    const double pixelTotal = static_cast<double>(current_.width) * current_.height;
-    double mean = 0.0;
-    forEachRow(stretch, request.stretched, [&](int32_t row, const double* values, int64_t) {
+    // The range of doubles is wider than the largest double: divide first
+    // then. A plane of one value has no width, and its bins stay empty.
+    double binWidth = 0.0;
+    if (bins > 0) {
+        binWidth = std::fabs((high - low) / bins);
+        if (!std::isfinite(binWidth))
+            binWidth = std::fabs(high / bins - low / bins);
+    }
+    const BinIndex binIndex(low, high, binWidth, bins);
+
+    // Each row's sum is divided by the pixel count as the row comes, so that
+    // sums of large values stay in range; the factor toDefined then makes
+    // the defined samples the divisor. With every sample defined it is 1.
+    const int32_t width = current_.width;
+    const double pixelTotal = static_cast<double>(width) * current_.height;
+    int64_t defined = 0;
+    double scaledMean = 0.0;
+    forEachRow(stretch, request.stretched, [&](int32_t row, const double* values, int64_t start) {
+        const int8_t* flags = nullFlags_ + start;
         double rowSum = 0.0;
-        for (int32_t x = 0; x < current_.width; ++x) {
+        for (int32_t x = 0; x < width; ++x) {
             const double value = values[x];
-            if (std::isfinite(value))
-                rowSum += value;
-            // Measured from low, so a value below low counts in its mirror
-            // bin; NaN and far values fail the test before any conversion.
-            const double bin = roundHalfUp(std::fabs(value - low) / binWidth);
-            if (bin < binCount)
+            if (!isDefinedSample(flags[x], value))
+                continue;
+            rowSum += value;
+            ++defined;
+            const int32_t bin = binIndex.of(value);
+            if (bin >= 0)
                 histogram.bins[static_cast<size_t>(bin)] += 1.0;
         }
-        mean += rowSum / pixelTotal;
+        scaledMean += rowSum / pixelTotal;
         if (progress != nullptr)
             progress(row, current_.height);
         return true;
     });
-    histogram.mean = mean;
+    const double toDefined = defined > 0 ? pixelTotal / static_cast<double>(defined) : noValue;
+    histogram.definedCount = defined;
+    histogram.mean = scaledMean * toDefined;
 
     if (request.setLevels) {
-        double variance = 0.0;
-        forEachRow(stretch, request.stretched, [&](int32_t, const double* values, int64_t) {
+        double scaledVariance = 0.0;
+        forEachRow(stretch, request.stretched, [&](int32_t, const double* values, int64_t start) {
+            const int8_t* flags = nullFlags_ + start;
             double rowSum = 0.0;
-            for (int32_t x = 0; x < current_.width; ++x)
-                if (std::isfinite(values[x]))
-                    rowSum += (mean - values[x]) * (mean - values[x]);
-            variance += rowSum / pixelTotal;
+            for (int32_t x = 0; x < width; ++x)
+                if (isDefinedSample(flags[x], values[x]))
+                    rowSum += (histogram.mean - values[x]) * (histogram.mean - values[x]);
+            scaledVariance += rowSum / pixelTotal;
             return true;
         });
-        histogram.stdDev = std::sqrt(variance);
+        histogram.stdDev = std::sqrt(scaledVariance * toDefined);
 
-        // The levels follow a change of function: back to image + a units,
-        // then through the current function.
-        double levels[2] = {toImageUnits(histogram.blackLevel, histogram.levelsFunction),
-                            toImageUnits(histogram.whiteLevel, histogram.levelsFunction)};
-        (this->*stretch)(levels, 2);
-        const bool inverted = levels[0] > levels[1];
-        if (!inverted) {
+        // The levels follow a change of function or of a: back to samples
+        // through the function and a they are in, then through the current
+        // ones. Without a change they stay exactly as they are.
+        double levels[2] = {histogram.blackLevel, histogram.whiteLevel};
+        if (histogram.levelsFunction != stretchFunction || histogram.levelsA != stretchA) {
+            levels[0] = toSample(levels[0], histogram.levelsFunction, histogram.levelsA);
+            levels[1] = toSample(levels[1], histogram.levelsFunction, histogram.levelsA);
+            (this->*stretch)(levels, 2);
+        }
+        histogram.levelsFunction = stretchFunction;
+        histogram.levelsA = stretchA;
+        // Levels that cross, or that have no value (undefined under the
+        // current function, or left by a plane without defined samples),
+        // give way to the defaults.
+        const bool usable = levels[0] <= levels[1];
+        if (usable) {
             histogram.blackLevel = levels[0];
             histogram.whiteLevel = levels[1];
         }
-        histogram.levelsFunction = stretchFunction;
 
-        if (request.firstLevels || inverted) {
+        if (request.firstLevels || !usable) {
             histogram.blackLevel = histogram.mean - histogram.stdDev;
             histogram.whiteLevel = histogram.mean + histogram.stdDev;
             if (histogram.blackLevel < histogram.low)

@@ -16,14 +16,19 @@ struct Histogram {
     int32_t binCount = 0;  // bins in use
     double blackLevel = 0.0;
     double whiteLevel = 0.0;
-    StretchFunction levelsFunction = StretchFunction::Linear;  // the units the two levels are in
+    // The function and the a that the two levels are in the units of.
+    StretchFunction levelsFunction = StretchFunction::Linear;
+    double levelsA = 0.0;
+    // Over the defined samples of the last pass; NaN when it had none.
     double mean = 0.0;
     double stdDev = 0.0;
+    int64_t definedCount = 0;  // the samples the last pass found defined
     int32_t peakBin = 0;
     double yScale = 1.0;
     bool displayReady = false;
     bool rawCounts = false;
     int32_t decades = 0;
+    double axisTop = 0.0;  // the count at the top of the y axis; 0 without counts
     std::vector<int32_t> ticks;
     int32_t tickCount = 0;
 };

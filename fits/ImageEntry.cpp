@@ -14,5 +14,6 @@ void LoadedImage::assign(const ImageEntry& other)
     ImageEntry::assign(other);
     minimum = 0.0;
     maximum = 0.0;
+    definedCount = 0;
     loadedPlane = 0;
 }

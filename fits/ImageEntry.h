@@ -30,8 +30,10 @@ public:
     // Taking over an image forgets the plane, so its plane is always read anew.
     void assign(const ImageEntry& other) override;
 
+    // The range of the last range pass, NaN when it found no defined sample.
     double minimum = 0.0;
     double maximum = 0.0;
+    int64_t definedCount = 0;  // the defined samples that pass found
     int32_t loadedPlane = 0;  // 1-based; 0 when no plane is in memory
     bool hasNulls = false;
 };

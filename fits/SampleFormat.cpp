@@ -16,7 +16,7 @@ void convertSamples(const void* plane, int64_t start, int32_t count, double* val
 }
 
 template <typename Sample>
-void widenRange(const void* plane, const int8_t* nullFlags, int64_t count, double& minimum, double& maximum)
+int64_t widenRange(const void* plane, const int8_t* nullFlags, int64_t count, double& minimum, double& maximum)
 {
     // Four running pairs keep the chains of comparisons independent of each
     // other; without NaN, min and max do not depend on the order of the values.
@@ -24,10 +24,15 @@ void widenRange(const void* plane, const int8_t* nullFlags, int64_t count, doubl
     const Sample* samples = static_cast<const Sample*>(plane);
     double low[lanes] = {minimum, minimum, minimum, minimum};
     double high[lanes] = {maximum, maximum, maximum, maximum};
+    int64_t defined[lanes] = {};
     auto take = [&](int lane, int64_t i) {
-        const double value = nullFlags[i] != 0 ? std::numeric_limits<double>::quiet_NaN() : samples[i];
+        const double sample = static_cast<double>(samples[i]);
+        const bool isDefined = isDefinedSample(nullFlags[i], sample);
+        // An undefined sample, as NaN, loses both comparisons.
+        const double value = isDefined ? sample : std::numeric_limits<double>::quiet_NaN();
         low[lane] = value < low[lane] ? value : low[lane];
         high[lane] = value > high[lane] ? value : high[lane];
+        defined[lane] += isDefined ? 1 : 0;
     };
     int64_t i = 0;
     for (; i + lanes <= count; i += lanes)
@@ -35,10 +40,13 @@ void widenRange(const void* plane, const int8_t* nullFlags, int64_t count, doubl
             take(lane, i + lane);
     for (; i < count; ++i)
         take(0, i);
+    int64_t definedCount = 0;
     for (int lane = 0; lane < lanes; ++lane) {
         minimum = low[lane] < minimum ? low[lane] : minimum;
         maximum = high[lane] > maximum ? high[lane] : maximum;
+        definedCount += defined[lane];
     }
+    return definedCount;
 }
 
 template <typename Sample>

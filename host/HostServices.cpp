@@ -205,6 +205,8 @@ BrokerError HostServices::freeBlock(void* address)
         protocolErrors.push_back("free of a block the host did not give");
         return 0x5041524D;  // 'PARM'
     }
+    if (faults.freeRefusal != 0)
+        return faults.freeRefusal;
     liveBlockBytes_ -= live->second;
     liveBlocks.erase(live);
     std::free(address);
@@ -227,6 +229,11 @@ void HostServices::setLock(HostHandle handle, uint8_t lock, void** address)
         known = known || record.get() == handle;
     if (!known) {
         protocolErrors.push_back("lock of a handle the host did not make");
+        if (address != nullptr)
+            *address = nullptr;
+        return;
+    }
+    if (lock != 0 && faults.unlockableHandles.count(handle) != 0) {
         if (address != nullptr)
             *address = nullptr;
         return;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct BrokerFaults {
     // How a refused block request is answered: an error code, or (when 0)
     // success with a null address.
     BrokerError refusalAnswer = 0x214D454D;  // '!MEM'
+    // Answer this error to every free and keep the block; 0: free it.
+    BrokerError freeRefusal = 0;
+    // Handles whose lock answers no address, as if the host had lost them.
+    std::set<const HostHandleRecord*> unlockableHandles;
 };
 
 class HostServices {

@@ -1,5 +1,7 @@
 #include "ImportChoices.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
 
 namespace {
@@ -38,6 +40,43 @@ bool positive(const std::string& value, int& number)
     return true;
 }
 
+// What the dialog's edits take: one decimal number (sign, digits with an
+// optional point, optional exponent) that a 32-bit float holds; the dialog
+// refuses anything else, "nan", "inf" and "0x40" among it.
+bool decimalNumber(const std::string& value)
+{
+    size_t at = 0;
+    auto sign = [&] {
+        if (at < value.size() && (value[at] == '+' || value[at] == '-'))
+            ++at;
+    };
+    auto digits = [&] {
+        const size_t start = at;
+        while (at < value.size() && std::isdigit(static_cast<unsigned char>(value[at])))
+            ++at;
+        return at > start;
+    };
+    sign();
+    bool mantissa = digits();
+    if (at < value.size() && value[at] == '.') {
+        ++at;
+        mantissa = digits() || mantissa;
+    }
+    if (!mantissa)
+        return false;
+    if (at < value.size() && (value[at] == 'e' || value[at] == 'E')) {
+        ++at;
+        sign();
+        if (!digits())
+            return false;
+    }
+    if (at != value.size())
+        return false;
+    errno = 0;
+    std::strtof(value.c_str(), nullptr);
+    return errno != ERANGE;
+}
+
 }  // namespace
 
 bool ImportChoices::any() const
@@ -60,8 +99,8 @@ std::vector<UserAction> ImportChoices::actions() const
     }
     if (a)
         list.push_back(action(UserAction::Kind::type, aEdit, *a));
-    // The dialog keeps black at or below white, so a black above the white
-    // level in force is typed again once the new white stands.
+    // The dialog refuses a black above the white level in force, so black
+    // is typed again once the new white stands.
     if (black)
         list.push_back(action(UserAction::Kind::type, blackEdit, *black));
     if (white)
@@ -94,6 +133,8 @@ bool parseImportChoice(const std::string& option, const std::string& value, Impo
         return choices.stretch ? true : refuse("linear, log, sqrt, sqrtlog or loglog");
     }
     if (option == "--a" || option == "--black" || option == "--white") {
+        if (!decimalNumber(value))
+            return refuse("a decimal number");
         (option == "--a" ? choices.a : option == "--black" ? choices.black : choices.white) = value;
         return true;
     }

@@ -46,6 +46,9 @@ int16_t PluginHost::call(int16_t selector)
         aboutParams.pluginRef = pluginRef;
         params = &aboutParams;
     } else {
+        // The host takes the image the module described before it continues.
+        if (selector == selectorReadContinue)
+            receiver.begin(formatParams);
         formatParams.suiteBroker = broker;
         formatParams.bufferProcs = buffers.procs();
         formatParams.progressProc = receiver.progressProc();
@@ -86,8 +89,6 @@ int16_t PluginHost::importFile(const std::string& path)
 {
     prepareImport(path);
     for (int16_t selector = selectorReadPrepare; selector <= selectorReadFinish; ++selector) {
-        if (selector == selectorReadContinue)
-            receiver.begin(formatParams);
         int16_t result = call(selector);
         if (result != resultSuccess)
             return result;

@@ -5,12 +5,14 @@
 #include "AboutBox.h"
 #include "HostProtocol.h"
 #include "ImportDialog.h"
+#include "OutputOptions.h"
 #include "SuiteRef.h"
 
 namespace {
 
 constexpr int16_t supportedBufferProcsVersion = 2;
 constexpr int16_t requiredBufferProcsCount = 5;
+constexpr int32_t eightBitOutput = 8;
 
 }  // namespace
 
@@ -51,6 +53,9 @@ void FitsFormatPlugin::startRead()
 {
     if (image.loadPlane(0, 1) != 0)
         refuseFile("This file contains invalid data and cannot be opened.");
+    // What the host takes holds with the dialog and without it.
+    if (!hostTakesSixteenBits(hostVersion.major))
+        image.outputDepth = eightBitOutput;
     if (interactive())
         runImportDialog(*this);
 
@@ -69,7 +74,13 @@ void FitsFormatPlugin::startRead()
 
 void FitsFormatPlugin::continueRead()
 {
+    // Continuing a read that never started delivers nothing the host asked for.
+    if (image.loadedPlaneNumber() == 0)
+        throw setResult(resultGeneralFailure);
     image.transferToHost(nullValueMode);
+    // A stop of the host ends the import here, with the host's own code.
+    if (int16_t stop = result())
+        throw setResult(stop);
 }
 
 BufferProcs* FitsFormatPlugin::usableBufferProcs() const
@@ -94,13 +105,14 @@ void* FitsFormatPlugin::allocateLockedBuffer(int32_t size, int32_t& bufferId)
         bufferId = 0;
         return nullptr;
     }
+    allocatedWith_ = *procs;
     return procs->lockProc(bufferId, 0);
 }
 
 void FitsFormatPlugin::freeBuffer(int32_t bufferId)
 {
-    if (BufferProcs* procs = usableBufferProcs()) {
-        procs->unlockProc(bufferId);
-        procs->freeProc(bufferId);
-    }
+    if (allocatedWith_.freeProc == nullptr)
+        return;
+    allocatedWith_.unlockProc(bufferId);
+    allocatedWith_.freeProc(bufferId);
 }

@@ -21,6 +21,8 @@ public:
     // A locked temporary buffer of the host, or null when the host cannot
     // give one; bufferId receives its id (0 on failure).
     void* allocateLockedBuffer(int32_t size, int32_t& bufferId);
+    // Returns a buffer through the routines it was allocated with, whatever
+    // the host's block holds by now.
     void freeBuffer(int32_t bufferId);
 
     // Opens the file, holds the loaded plane and delivers the stretched image.
@@ -31,6 +33,9 @@ public:
 
 private:
     BufferProcs* usableBufferProcs() const;
+    // The host's buffer routines as they were when this import's buffers
+    // were allocated; empty until then.
+    BufferProcs allocatedWith_{};
     bool interactive() const { return params()->noInteraction == 0; }
     // Ends the import over a file the user cannot have: with the user, an
     // alert and "cancelled"; without, "file cannot be read".

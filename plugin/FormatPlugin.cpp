@@ -22,9 +22,10 @@ bool finishesObject(int16_t selector)
 
 bool FormatPlugin::dispatch(int16_t selector, void* params)
 {
-    // For the about selector this holds the AboutParams pointer, which only
-    // showAbout may read.
-    params_ = static_cast<FormatParams*>(params);
+    // The about selector's block is an AboutParams, which only showAbout
+    // reads; kept here it would be taken for the import's block.
+    if (selector != selectorAbout)
+        params_ = static_cast<FormatParams*>(params);
 
     switch (selector) {
     case selectorAbout:

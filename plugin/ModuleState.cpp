@@ -5,7 +5,7 @@ namespace moduleState {
 SuiteBroker* suiteBroker = nullptr;
 HostHandle dataHandle = nullptr;
 PersistentOptions* persistentOptions = nullptr;
-bool freshLoad = true;
+FitsFormatPlugin* livePlugin = nullptr;
 void* moduleInstance = nullptr;
 
 }  // namespace moduleState

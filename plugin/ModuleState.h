@@ -4,6 +4,7 @@
 
 #include "HostSuites.h"
 
+class FitsFormatPlugin;
 struct PersistentOptions;
 
 namespace moduleState {
@@ -15,8 +16,10 @@ extern SuiteBroker* suiteBroker;
 extern HostHandle dataHandle;
 // The persistent options, locked for the duration of a call.
 extern PersistentOptions* persistentOptions;
-// True from module load until the first plug-in object has been created.
-extern bool freshLoad;
+// The object of the import under way, null when none is. The options record
+// names the same object; a record that names another was left by an earlier
+// load, or by a call that could not lock it, and is not trusted.
+extern FitsFormatPlugin* livePlugin;
 // Set at load; identifies this module to the platform.
 extern void* moduleInstance;
 

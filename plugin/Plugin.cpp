@@ -1,5 +1,6 @@
 #include "Plugin.h"
 
+#include "ModuleState.h"
 #include "SuiteRef.h"
 
 bool Plugin::showAbout(AboutParams*)
@@ -9,5 +10,7 @@ bool Plugin::showAbout(AboutParams*)
 
 Plugin::~Plugin()
 {
-    releaseHostSuites();
+    // An about box's object may end while an import still uses the suites.
+    if (moduleState::livePlugin == nullptr)
+        releaseHostSuites();
 }

@@ -37,53 +37,170 @@ PersistentOptions* lockOptions(HostHandle handle)
     return static_cast<PersistentOptions*>(address);
 }
 
-// Ends the import under way after a failure: the object is dropped from
-// the record first, so the record never points at a destroyed object.
-void destroyLivePlugin()
+// The host result for the exception being handled.
+int16_t resultOfFailure()
 {
-    PersistentOptions* options = moduleState::persistentOptions;
-    if (options == nullptr || options->plugin == nullptr)
-        return;
-    FitsFormatPlugin* plugin = options->plugin;
-    options->plugin = nullptr;
-    delete plugin;
+    try {
+        throw;
+    } catch (Plugin* raised) {
+        return raised->result();
+    } catch (BrokerError code) {
+        return resultForBrokerError(code);
+    } catch (int16_t code) {
+        return code;
+    } catch (...) {
+        return resultGeneralFailure;
+    }
 }
 
-// Steps 1 to 7 of a call: options record, plug-in object, dispatch.
-void runSelector(int16_t selector, void* params, intptr_t* data, int16_t* result)
+// One call of the entry point. The objects a call is done with are
+// destroyed when it ends, after the options are unlocked, so that the
+// suites they hand back are the call's last business with the broker; a
+// call that leaves no import under way leaves no suite held.
+class EntryCall {
+public:
+    EntryCall(int16_t selector, void* params, intptr_t* data, int16_t* result)
+        : selector_(selector), params_(params), data_(data), result_(result)
+    {
+        moduleState::dataHandle = reinterpret_cast<HostHandle>(*data);
+        moduleState::suiteBroker = brokerOf(selector, params);
+        moduleState::persistentOptions = nullptr;
+    }
+    ~EntryCall();
+    EntryCall(const EntryCall&) = delete;
+    EntryCall& operator=(const EntryCall&) = delete;
+
+    // Every failure becomes the call's result; nothing is raised.
+    void run();
+
+private:
+    void lockRecord();
+    void dispatch();
+    // Ends the import under way: the record forgets the object first, so
+    // that it never names a destroyed one.
+    FitsFormatPlugin* endImport();
+
+    int16_t selector_;
+    void* params_;
+    intptr_t* data_;
+    int16_t* result_;
+    // An import that a new one replaced in this call.
+    FitsFormatPlugin* abandoned_ = nullptr;
+    // The object this call finished, or whose failure ended it.
+    FitsFormatPlugin* finished_ = nullptr;
+};
+
+void EntryCall::run()
 {
     using namespace moduleState;
 
-    if (dataHandle == nullptr) {
-        HostHandle handle = handleSuite->newHandle(static_cast<int32_t>(sizeof(PersistentOptions)));
-        if (handle == nullptr)
-            throw OptionsHandleFailure{};
-        dataHandle = handle;
-        persistentOptions = lockOptions(handle);
-        *persistentOptions = initialPersistentOptions;
-        *data = reinterpret_cast<intptr_t>(handle);
-    } else {
-        persistentOptions = lockOptions(dataHandle);
-    }
-
-    if (persistentOptions->plugin != nullptr && freshLoad) {
-        // Left by an earlier load of the module: the pointer is not ours.
-        *result = resultGeneralFailure;
-        *data = 0;
+    // Without a broker nothing can be locked, allocated or given back: the
+    // call fails and leaves everything as it was.
+    if (suiteBroker == nullptr) {
+        *result_ = resultForBrokerError(noBrokerError);
         return;
     }
-
-    if (persistentOptions->plugin == nullptr) {
-        persistentOptions->plugin = new FitsFormatPlugin;
-        freshLoad = false;
+    try {
+        lockRecord();
+    } catch (...) {
+        // A record that cannot be had is dropped, and the import it names with
+        // it; the next call starts a new record.
+        *result_ = resultOfFailure();
+        *data_ = 0;
+        finished_ = endImport();
+        return;
     }
+    if (persistentOptions->plugin != livePlugin) {
+        // Left by an earlier load of the module, or naming an object this load
+        // no longer has: the pointer is not ours.
+        *result_ = resultGeneralFailure;
+        *data_ = 0;
+        finished_ = endImport();
+        return;
+    }
+    try {
+        dispatch();
+    } catch (...) {
+        *result_ = resultOfFailure();
+        // The about box's failure is its own object's; an import's ends it.
+        if (selector_ != selectorAbout)
+            finished_ = endImport();
+    }
+}
 
-    FitsFormatPlugin* plugin = persistentOptions->plugin;
-    *result = plugin->result();
-    if (plugin->dispatch(selector, params)) {
+// The options record in the data word, made if need be, locked for the call.
+void EntryCall::lockRecord()
+{
+    using namespace moduleState;
+
+    if (dataHandle != nullptr) {
+        persistentOptions = lockOptions(dataHandle);
+        return;
+    }
+    HostHandle handle = handleSuite->newHandle(static_cast<int32_t>(sizeof(PersistentOptions)));
+    if (handle == nullptr)
+        throw OptionsHandleFailure{};
+    dataHandle = handle;
+    persistentOptions = lockOptions(handle);
+    *persistentOptions = initialPersistentOptions;
+    *data_ = reinterpret_cast<intptr_t>(handle);
+}
+
+// The object of the selector, and its handler.
+void EntryCall::dispatch()
+{
+    using namespace moduleState;
+
+    if (selector_ == selectorAbout) {
+        // The about box has an object of its own, so that an about request
+        // never disturbs an import under way.
+        finished_ = new FitsFormatPlugin;
+        *result_ = finished_->result();
+        finished_->dispatch(selector_, params_);
+        return;
+    }
+    // A new import starts from a new object, whatever an abandoned one kept.
+    if (selector_ == selectorReadPrepare)
+        abandoned_ = endImport();
+    if (livePlugin == nullptr) {
+        livePlugin = new FitsFormatPlugin;
+        persistentOptions->plugin = livePlugin;
+    }
+    *result_ = livePlugin->result();
+    if (livePlugin->dispatch(selector_, params_))
+        finished_ = endImport();
+}
+
+FitsFormatPlugin* EntryCall::endImport()
+{
+    using namespace moduleState;
+
+    FitsFormatPlugin* ended = livePlugin;
+    if (persistentOptions != nullptr && persistentOptions->plugin == ended)
         persistentOptions->plugin = nullptr;
-        delete plugin;
+    livePlugin = nullptr;
+    return ended;
+}
+
+EntryCall::~EntryCall()
+{
+    using namespace moduleState;
+
+    // The options are unlocked whenever this call locked them, also when the
+    // record was abandoned: nothing else would ever unlock that handle.
+    if (persistentOptions != nullptr) {
+        void* unused = nullptr;
+        try {
+            handleSuite->setLock(dataHandle, 0, &unused, nullptr);
+        } catch (...) {
+        }
+        persistentOptions = nullptr;
     }
+    delete abandoned_;
+    delete finished_;
+    if (livePlugin == nullptr)
+        releaseHostSuites();
+    suiteBroker = nullptr;
 }
 
 }  // namespace
@@ -91,41 +208,6 @@ void runSelector(int16_t selector, void* params, intptr_t* data, int16_t* result
 extern "C" __attribute__((visibility("default"))) void PluginMain(int16_t selector, void* params,
                                                                   intptr_t* data, int16_t* result)
 {
-    using namespace moduleState;
-
-    dataHandle = reinterpret_cast<HostHandle>(*data);
-    suiteBroker = brokerOf(selector, params);
-    persistentOptions = nullptr;
-
-    try {
-        runSelector(selector, params, data, result);
-    } catch (Plugin* raised) {
-        *result = raised->result();
-        if (persistentOptions != nullptr && persistentOptions->plugin == raised)
-            persistentOptions->plugin = nullptr;
-        delete raised;
-    } catch (BrokerError code) {
-        *result = resultForBrokerError(code);
-        destroyLivePlugin();
-    } catch (int16_t code) {
-        *result = code;
-        destroyLivePlugin();
-    } catch (...) {
-        *result = resultGeneralFailure;
-        destroyLivePlugin();
-    }
-
-    // The options are unlocked whenever this call locked them, also when the
-    // record was abandoned: nothing else would ever unlock that handle. A
-    // destroyed object hands the handle suite back, so unlocking may need a
-    // new acquire; a broker that refuses it leaves the handle locked.
-    if (persistentOptions != nullptr) {
-        void* unused = nullptr;
-        try {
-            handleSuite->setLock(dataHandle, 0, &unused, nullptr);
-        } catch (...) {
-        }
-    }
-    persistentOptions = nullptr;
-    suiteBroker = nullptr;
+    EntryCall call(selector, params, data, result);
+    call.run();
 }

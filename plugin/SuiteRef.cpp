@@ -9,17 +9,30 @@ Suite<LumoBasicSuite8> basicSuite(lumoBasicSuiteName, lumoBasicSuiteVersion);
 
 const void* SuiteRef::get()
 {
-    if (table_ == nullptr) {
-        SuiteBroker* broker = moduleState::suiteBroker;
-        if (broker == nullptr)
-            throw noBrokerError;
-        lastError_ = broker->acquireSuite(name_, version_, &table_);
-        if (lastError_ != 0) {
-            table_ = nullptr;
-            throw lastError_;
-        }
-    }
+    if (BrokerError refusal = acquire())
+        throw refusal;
     return table_;
+}
+
+bool SuiteRef::isAvailable()
+{
+    return acquire() == 0;
+}
+
+BrokerError SuiteRef::acquire()
+{
+    if (table_ != nullptr)
+        return 0;
+    SuiteBroker* broker = moduleState::suiteBroker;
+    if (broker == nullptr)
+        return noBrokerError;
+    lastError_ = broker->acquireSuite(name_, version_, &table_);
+    if (lastError_ != 0) {
+        table_ = nullptr;
+        return lastError_;
+    }
+    // A success without a table hands nothing out.
+    return table_ != nullptr ? 0 : noBrokerError;
 }
 
 void SuiteRef::release()
@@ -34,6 +47,7 @@ void SuiteRef::release()
 void releaseHostSuites()
 {
     handleSuite.release();
+    progressSuite.release();
     zstringSuite.release();
     basicSuite.release();
 }

@@ -16,14 +16,20 @@ public:
     // The suite's table, acquired if need be. Raises the broker's error code
     // (a BrokerError) when the broker refuses or there is no broker.
     const void* get();
-    // Like get, but answers whether the broker handed out a table.
-    bool isAvailable() { return get() != nullptr; }
+    // Whether the table can be had, acquiring it if need be. Never raises:
+    // a suite that only adds to what the user sees (a caption) is skipped
+    // when the host refuses it or no broker is present.
+    bool isAvailable();
     // Hands the suite back when it was acquired and a broker is present.
     void release();
 
     BrokerError lastError() const { return lastError_; }
 
 private:
+    // Acquires the table if need be; answers 0 when it is held, else the
+    // code get raises.
+    BrokerError acquire();
+
     const char* name_;
     int32_t version_;
     const void* table_ = nullptr;
@@ -42,7 +48,8 @@ extern Suite<ProgressSuite1> progressSuite;
 extern Suite<ZStringSuite1> zstringSuite;
 extern Suite<LumoBasicSuite8> basicSuite;
 
-// Hands back the suites that live as long as a plug-in object: the handle,
-// string and alert suites. The progress suite goes with the image's file,
-// the dialog suites with the dialog.
+// Hands back every suite held outside the dialog: the handle, string and
+// alert suites, which live as long as a plug-in object, and the progress
+// suite, which normally goes with the image's file. The dialog suites go
+// with the dialog.
 void releaseHostSuites();

@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::uint64_t starFieldSeed = 0x5EED0F57A25ull;
 constexpr std::uint64_t damageSeed = 0xBADF11E5ull;
+constexpr std::uint64_t skySeed = 0x5C1E5CA1Eull;
 constexpr double unsignedZero = 32768.0;   // the BZERO that stores unsigned 16-bit counts in BITPIX 16
 constexpr long smallWidth = 16;
 constexpr long smallHeight = 12;
@@ -168,6 +169,19 @@ std::vector<double> planeValues(const std::vector<long>& axes)
 double& pixel(std::vector<double>& values, long width, long x, long y)
 {
     return values[static_cast<size_t>(y * width + x)];
+}
+
+// Sky of the given level and noise, the same on every run.
+std::vector<double> skyValues(long count, double level, double noise, bool rounded)
+{
+    SampleRandom random(skySeed);
+    std::vector<double> values(static_cast<size_t>(count));
+    for (double& value : values) {
+        value = level + noise * random.normal();
+        if (rounded)
+            value = std::round(value);
+    }
+    return values;
 }
 
 void writeRamp16(const std::string& path, double offset, const ImageOptions& options = {})
@@ -461,6 +475,15 @@ void writeConstant(const std::string& path)
     writeImage(path, SHORT_IMG, {smallWidth, smallHeight}, std::vector<double>(smallWidth * smallHeight, 1234.0));
 }
 
+void writeMosaicNanBorder(const std::string& path)
+{
+    std::vector<double> values(mosaicWidth * mosaicHeight, std::numeric_limits<double>::quiet_NaN());
+    for (long y = 0; y < mosaicHeight; ++y)
+        for (long x = mosaicBorderColumns; x < mosaicWidth; ++x)
+            pixel(values, mosaicWidth, x, y) = mosaicSky + static_cast<double>(x - mosaicBorderColumns + y);
+    writeImage(path, FLOAT_IMG, {mosaicWidth, mosaicHeight}, values);
+}
+
 void writeTileCompressed(const std::string& path)
 {
     writeTiled(path, Compression::Rice);
@@ -482,6 +505,28 @@ void writeWide(const std::string& path)
     for (double& value : values)
         value = std::fmod(value, 256.0);
     writeImage(path, BYTE_IMG, {40000, 2}, values);
+}
+
+void writeBlankInt16(const std::string& path)
+{
+    std::vector<double> values = skyValues(rampWidth * rampHeight, 1049.0, 28.0, true);
+    for (size_t i = 100; i < values.size(); i += 613)
+        values[i] = static_cast<double>(blankValue);
+    ImageOptions options;
+    options.blank = blankValue;
+    writeImage(path, SHORT_IMG, {rampWidth, rampHeight}, values, options);
+}
+
+void writeConstantPlane(const std::string& path)
+{
+    writeImage(path, FLOAT_IMG, {32, 24}, std::vector<double>(32 * 24, 700.5));
+}
+
+void writeAllNanPlane(const std::string& path)
+{
+    std::vector<double> values = rampValues(32, 24, 100.0);
+    values.resize(2 * values.size(), std::numeric_limits<double>::quiet_NaN());
+    writeImage(path, FLOAT_IMG, {32, 24, 2}, values);
 }
 
 void writeTruncatedData(const std::string& path)
@@ -576,10 +621,14 @@ const std::vector<SampleKind>& sampleKinds()
         {"unsupported-axes.fits", "NAXIS 1 primary and NAXIS 5 extension", writeUnsupportedAxes, false},
         {"all-nan.fits", "16 x 12 float image, every pixel NaN", writeAllNan, false},
         {"constant.fits", "16 x 12 16-bit image, every pixel 1234", writeConstant, false},
+        {"mosaic_nan_border.fits", "50 x 40 float mosaic tile, its left 40 % NaN", writeMosaicNanBorder, false},
         {"tile-compressed.fits", "128 x 96 16-bit ramp, Rice tile-compressed", writeTileCompressed, false},
         {"gzipped.fits.gz", "64 x 48 16-bit ramp in a gzip-compressed file", writeGzipped, false},
         {"zero-axis.fits", "16-bit image with NAXIS2 = 0", writeZeroLengthAxis, false},
         {"wide.fits", "40000 x 2 8-bit image", writeWide, false},
+        {"blank_int16.fits", "64 x 48 16-bit sky with 5 BLANK pixels", writeBlankInt16, false},
+        {"constant_plane.fits", "32 x 24 float image, every pixel 700.5", writeConstantPlane, false},
+        {"all_nan_plane.fits", "32 x 24 x 2 float cube, plane 2 all NaN", writeAllNanPlane, false},
         {"truncated-data.fits", "16-bit image cut in the middle of its data", writeTruncatedData, true},
         {"truncated-header.fits", "16-bit image cut inside its header", writeTruncatedHeader, true},
         {"garbage.fits", "5760 random bytes", writeGarbage, true},

@@ -1,7 +1,6 @@
 // Rendering of the loaded plane into the dialog's preview picture, stretched
 // and levelled as an 8-bit delivery would be: shrunk by block averages or
 // enlarged by repetition, with colour marks for undefined and clipped pixels.
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "FitsImage.h"
+#include "PreviewAxis.h"
 
 namespace {
 
@@ -44,7 +44,9 @@ public:
     void write(uint8_t* at, double value) const
     {
         Pixel pixel;
-        if (!std::isfinite(value)) {
+        // Only NaN is undefined: an infinity is a value that overflowed
+        // beyond one of the levels.
+        if (std::isnan(value)) {
             pixel = undefined_;
         } else if (value < 0.0) {
             pixel = belowBlack_;
@@ -92,9 +94,8 @@ void FitsImage::renderPreview(const PreviewPixels& picture, bool markWhiteClip, 
 
     const int32_t width = current_.width;
     const int32_t height = current_.height;
-    // One ratio for both axes, from the heights, as the picture's size is
-    // the plane's size times one zoom factor.
-    const double ratio = static_cast<double>(height) / picture.height;
+    const PreviewAxis columns(width, picture.width);
+    const PreviewAxis rows(height, picture.height);
 
     // Converts and stretches one FITS row; a flagged pixel becomes NaN, so
     // that it makes undefined whatever it is summed into.
@@ -109,26 +110,21 @@ void FitsImage::renderPreview(const PreviewPixels& picture, bool markWhiteClip, 
     };
     auto pictureRow = [&](int32_t i) { return picture.first + static_cast<std::ptrdiff_t>(i) * picture.rowBytes; };
 
-    if (ratio > 1.0) {
-        // Each picture pixel is the mean of a block of k x k plane pixels.
-        // The ratio comes from the heights, so the blocks of the right-most
-        // columns can reach past a row's end: such a block is moved left
-        // until it ends with the row, and a plane narrower than k is
-        // averaged over its whole width.
-        const int32_t k = static_cast<int32_t>(ratio);
-        const int32_t blockColumns = std::min(k, width);
-        const int64_t lastBlockStart = width - blockColumns;
+    if (rows.shrinks()) {
+        // Each picture pixel is the mean of a block of k rows by
+        // blockColumns columns of plane pixels.
+        const int32_t k = rows.block;
+        const int32_t blockColumns = columns.block;
         const double blockArea = static_cast<double>(k) * blockColumns;
         std::vector<double> block(static_cast<size_t>(k) * static_cast<size_t>(width));
         for (int32_t i = 0; i < picture.height; ++i) {
             // Picture row 0 is the top of the plane: the last FITS rows.
-            const int32_t lowestRow = height - (i + 1) * k;
+            const int32_t lowestRow = height - rows.first(i) - k;
             for (int32_t r = 0; r < k; ++r)
                 loadRow(lowestRow + r, block.data() + static_cast<std::ptrdiff_t>(r) * width);
             uint8_t* out = pictureRow(i);
             for (int32_t j = 0; j < picture.width; ++j) {
-                const std::ptrdiff_t column =
-                    static_cast<std::ptrdiff_t>(std::min<int64_t>(static_cast<int64_t>(j) * k, lastBlockStart));
+                const std::ptrdiff_t column = columns.first(j);
                 double sum = 0.0;
                 for (int32_t r = k - 1; r >= 0; --r) {
                     const double* values = block.data() + static_cast<std::ptrdiff_t>(r) * width + column;
@@ -148,14 +144,14 @@ void FitsImage::renderPreview(const PreviewPixels& picture, bool markWhiteClip, 
     std::vector<double> values(static_cast<size_t>(width));
     int32_t loaded = -1;
     for (int32_t i = 0; i < picture.height; ++i) {
-        const int32_t s = std::min(static_cast<int32_t>(ratio * i), height - 1);
+        const int32_t s = rows.first(i);
         if (s != loaded) {
             loadRow(height - s - 1, values.data());
             loaded = s;
         }
         uint8_t* out = pictureRow(i);
         for (int32_t j = 0; j < picture.width; ++j) {
-            const int32_t c = std::min(static_cast<int32_t>(ratio * j), width - 1);
+            const int32_t c = columns.first(j);
             colours.write(out + 4 * static_cast<std::ptrdiff_t>(j), values[static_cast<size_t>(c)]);
         }
         if (progress != nullptr && !progress(i, picture.height))

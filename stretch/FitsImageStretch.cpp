@@ -1,5 +1,5 @@
 // The five stretch functions and the black/white level mapping. Each
-// operation rewrites a whole row and reads the image's scale, offset, a and
+// operation rewrites a whole row and reads the image's level map, a and
 // value for undefined results when it runs.
 #include <cmath>
 #include <cstdint>
@@ -12,15 +12,14 @@ namespace {
 constexpr double largest8BitOutput = 255.0;
 constexpr double largest16BitOutput = 65535.0;
 
-// v = g(v + a) * scale + offset where g is defined, else the undefined value.
+// v = the levelled g(v + a) where g is defined, else the undefined value.
 // The conditions are written so that a NaN fails them.
 template <typename Function>
-void stretchValues(double* values, int32_t count, double a, double scale, double offset, double undefinedValue,
-                   Function g)
+void stretchValues(double* values, int32_t count, double a, LevelMap levels, double undefinedValue, Function g)
 {
     for (int32_t i = 0; i < count; ++i) {
         double result = 0.0;
-        values[i] = g(values[i] + a, result) ? result * scale + offset : undefinedValue;
+        values[i] = g(values[i] + a, result) ? levels.apply(result) : undefinedValue;
     }
 }
 
@@ -50,14 +49,10 @@ FitsImage::StretchOperation FitsImage::selectStretch(bool applyLevels, double un
     }
 
     if (applyLevels) {
-        // Equal levels make the scale infinite; the consumers treat the
-        // outputs that are not finite as undefined.
         const double largestOutput = outputDepth == 8 ? largest8BitOutput : largest16BitOutput;
-        scale_ = largestOutput / (whiteLevel - blackLevel);
-        offset_ = -blackLevel * scale_;
+        levels_ = LevelMap::forLevels(blackLevel, whiteLevel, largestOutput);
     } else {
-        scale_ = 1.0;
-        offset_ = 0.0;
+        levels_ = LevelMap::identity();
     }
     undefinedValue_ = undefinedResult;
     return operation;
@@ -66,16 +61,23 @@ FitsImage::StretchOperation FitsImage::selectStretch(bool applyLevels, double un
 void FitsImage::stretchLinear(double* values, int32_t count)
 {
     // a plays no part, and a NaN stays NaN. Local copies, because the row
-    // could alias the members as far as the compiler knows.
-    const double scale = scale_;
-    const double offset = offset_;
+    // could alias the members as far as the compiler knows; the plain slope
+    // keeps a loop of its own.
+    const LevelMap levels = levels_;
+    if (levels.threshold) {
+        for (int32_t i = 0; i < count; ++i)
+            values[i] = levels.apply(values[i]);
+        return;
+    }
+    const double scale = levels.scale;
+    const double offset = levels.offset;
     for (int32_t i = 0; i < count; ++i)
         values[i] = values[i] * scale + offset;
 }
 
 void FitsImage::stretchLog(double* values, int32_t count)
 {
-    stretchValues(values, count, stretchA, scale_, offset_, undefinedValue_, [](double t, double& g) {
+    stretchValues(values, count, stretchA, levels_, undefinedValue_, [](double t, double& g) {
         if (!(t > 0.0))
             return false;
         g = std::log10(t);
@@ -85,7 +87,7 @@ void FitsImage::stretchLog(double* values, int32_t count)
 
 void FitsImage::stretchSqrt(double* values, int32_t count)
 {
-    stretchValues(values, count, stretchA, scale_, offset_, undefinedValue_, [](double t, double& g) {
+    stretchValues(values, count, stretchA, levels_, undefinedValue_, [](double t, double& g) {
         if (!(t >= 0.0))
             return false;
         g = std::sqrt(t);
@@ -96,7 +98,7 @@ void FitsImage::stretchSqrt(double* values, int32_t count)
 void FitsImage::stretchSqrtLog(double* values, int32_t count)
 {
     // Defined above 1 only, although sqrt(log10(1)) would be 0.
-    stretchValues(values, count, stretchA, scale_, offset_, undefinedValue_, [](double t, double& g) {
+    stretchValues(values, count, stretchA, levels_, undefinedValue_, [](double t, double& g) {
         if (!(t > 1.0))
             return false;
         g = std::sqrt(std::log10(t));
@@ -106,7 +108,7 @@ void FitsImage::stretchSqrtLog(double* values, int32_t count)
 
 void FitsImage::stretchLogLog(double* values, int32_t count)
 {
-    stretchValues(values, count, stretchA, scale_, offset_, undefinedValue_, [](double t, double& g) {
+    stretchValues(values, count, stretchA, levels_, undefinedValue_, [](double t, double& g) {
         if (!(t > 0.0))
             return false;
         const double logT = std::log10(t);

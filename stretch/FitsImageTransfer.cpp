@@ -1,6 +1,5 @@
 // Delivery of the stretched plane into the host, one row at a time, then
 // the transparency plane that hides undefined pixels.
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -18,14 +17,14 @@ constexpr int32_t transparencyPlaneFollows = 1;
 // Hosts of major version 7 take 255 as opaque at either depth.
 constexpr uint8_t hostWith8BitTransparency = 7;
 
-// Clamps to the sample's range and truncates toward zero. What is not
-// finite (NaN, or the outputs of equal levels) is undefined and becomes 0,
-// never reaching the conversion.
+// Clamps to the sample's range and truncates toward zero. Only NaN is
+// undefined, and becomes 0 without reaching the conversion; a value that
+// overflowed is clamped like any other.
 template <typename Sample>
 Sample toOutputSample(double value)
 {
     constexpr double largest = std::numeric_limits<Sample>::max();
-    if (!std::isfinite(value) || value <= 0.0)
+    if (!(value > 0.0))
         return 0;
     if (value >= largest)
         return std::numeric_limits<Sample>::max();

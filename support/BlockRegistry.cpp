@@ -13,21 +13,22 @@ BlockRegistry::~BlockRegistry()
             OutputDebugStringA("MW:MEMORY NOT ZERO!\n");
 }
 
-void BlockRegistry::add(void* area, uint32_t blockLength)
+bool BlockRegistry::add(void* area, uint32_t blockLength)
 {
-    if (count_ == capacity) {
+    if (isFull()) {
         OutputDebugStringA("MW:MEMCHECK FULL!\n");
-        return;
+        return false;
     }
     for (void* known : areas_) {
         if (known == area) {
             OutputDebugStringA("MW:MEMCHECK AGAIN!\n");
-            return;
+            return false;
         }
     }
     areas_[count_] = area;
     lengths_[count_] = blockLength;
     ++count_;
+    return true;
 }
 
 uint32_t BlockRegistry::lengthOf(const void* area) const
@@ -40,10 +41,6 @@ uint32_t BlockRegistry::lengthOf(const void* area) const
 
 void BlockRegistry::remove(const void* area)
 {
-    if (count_ == 0) {
-        OutputDebugStringA("MW:EMPTY!\n");
-        return;
-    }
     for (int32_t i = 0; i < count_; ++i) {
         if (areas_[i] != area)
             continue;
@@ -56,5 +53,4 @@ void BlockRegistry::remove(const void* area)
         lengths_[count_] = 0;
         return;
     }
-    OutputDebugStringA("MW:NOT FOUND!\n");
 }

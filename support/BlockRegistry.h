@@ -1,5 +1,6 @@
-// The registry of live guarded blocks. It only reports what it finds wrong
-// (on the debugger's output channel); it never refuses an allocation.
+// The registry of live guarded blocks, and what it finds wrong reported on
+// the debugger's output channel. Only a registered block is ever handed
+// back to the host, so a block must be registered to be handed out.
 #pragma once
 
 #include <cstdint>
@@ -12,11 +13,14 @@ public:
     // At module unload: reports every block still registered.
     ~BlockRegistry();
 
-    // Registers the caller area of a new block of the given total length.
-    void add(void* area, uint32_t blockLength);
+    bool isFull() const { return count_ == capacity; }
+    // Registers the caller area of a new block of the given total length;
+    // false, reported, when the area is registered already or there is no
+    // free slot.
+    bool add(void* area, uint32_t blockLength);
     // Registered block length of a caller area, 0 when it is not registered.
     uint32_t lengthOf(const void* area) const;
-    // Drops a caller area, reporting when it is not there.
+    // Drops a registered caller area.
     void remove(const void* area);
 
     int32_t count() const { return count_; }

@@ -2,6 +2,9 @@
 // takes memory from the host through the broker of the current call, framed
 // by guards and registered, so that overruns, foreign releases and leaks are
 // reported. There is no other heap: outside a host call nothing can be had.
+// Only a registered block goes back to the host, and it stays registered
+// until the host has taken it back, so a block is never returned twice and
+// never lost without the unload's report.
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -39,6 +42,12 @@ void* allocateGuarded(std::size_t size)
     // cannot satisfy.
     if (size > UINT32_MAX - frontLength - guardLength)
         throw noMemoryResult;
+    // An untracked block could never be told from a foreign address, so it
+    // could never be handed back.
+    if (blockRegistry.isFull()) {
+        OutputDebugStringA("MW:MEMCHECK FULL!\n");
+        throw noMemoryResult;
+    }
     uint32_t blockLength = static_cast<uint32_t>(size) + frontLength + guardLength;
     void* block = nullptr;
     if (broker->allocateBlock(blockLength, &block) != 0)
@@ -47,9 +56,12 @@ void* allocateGuarded(std::size_t size)
     // construct its object there.
     if (block == nullptr)
         throw noMemoryResult;
-    std::memset(block, guardByte, blockLength);
     void* area = static_cast<uint8_t*>(block) + frontLength;
-    blockRegistry.add(area, blockLength);
+    // An address that is registered already is a live block of the module:
+    // the host has handed it out twice, and it is not this block's to free.
+    if (!blockRegistry.add(area, blockLength))
+        throw noMemoryResult;
+    std::memset(block, guardByte, blockLength);
     return area;
 }
 
@@ -57,17 +69,27 @@ void releaseGuarded(void* area)
 {
     if (area == nullptr)
         return;
-    const uint8_t* bytes = static_cast<const uint8_t*>(area);
     uint32_t blockLength = blockRegistry.lengthOf(area);
+    if (blockLength == 0) {
+        // Not the module's, or returned already: its bytes may be gone, so
+        // neither its guards nor the host are touched.
+        OutputDebugStringA("MW:NO SIZE!\n");
+        OutputDebugStringA(blockRegistry.count() == 0 ? "MW:EMPTY!\n" : "MW:NOT FOUND!\n");
+        return;
+    }
+    const uint8_t* bytes = static_cast<const uint8_t*>(area);
     if (!guardIntact(bytes - guardLength))
         OutputDebugStringA("MW:BAD SIGNATURE AT BEGINNING!\n");
-    if (blockLength == 0)
-        OutputDebugStringA("MW:NO SIZE!\n");
-    else if (!guardIntact(bytes - frontLength + blockLength - guardLength))
+    if (!guardIntact(bytes - frontLength + blockLength - guardLength))
         OutputDebugStringA("MW:BAD SIGNATURE AT END!\n");
+    // Outside a host call, or refused by the host, the block stays live and
+    // so stays registered for the unload to report.
+    SuiteBroker* broker = moduleState::suiteBroker;
+    if (broker == nullptr || broker->freeBlock(static_cast<uint8_t*>(area) - frontLength) != 0) {
+        OutputDebugStringA("MW:NOT FREED!\n");
+        return;
+    }
     blockRegistry.remove(area);
-    if (SuiteBroker* broker = moduleState::suiteBroker)
-        broker->freeBlock(static_cast<uint8_t*>(area) - frontLength);
 }
 
 }  // namespace

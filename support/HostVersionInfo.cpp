@@ -108,13 +108,14 @@ bool searchFileVersion(const uint8_t* data, uint32_t size, Text& text)
     return false;
 }
 
-// The major version is what comes before the last separator, or the whole
-// text when it has none.
-Text beforeLastSeparator(Text text)
+// The major version is what comes before the first separator, or the whole
+// text when it has none: real version records hold four parts, "7.0.0.0"
+// or "7,0,0,0".
+Text beforeFirstSeparator(Text text)
 {
-    for (const char* c = text.end; c != text.begin; --c)
-        if (c[-1] == '.' || c[-1] == ',')
-            return {text.begin, c - 1};
+    for (const char* c = text.begin; c != text.end; ++c)
+        if (*c == '.' || *c == ',')
+            return {text.begin, c};
     return text;
 }
 
@@ -172,7 +173,7 @@ int16_t readHostVersion(HostVersionInfo& record)
                      ? findString(buffer.get(), key, fileVersionKey, text)
                      : searchFileVersion(buffer.get(), size, text);
     int32_t number = 0;
-    if (found && parseNumber(beforeLastSeparator(text), number))
+    if (found && parseNumber(beforeFirstSeparator(text), number))
         record.major = static_cast<uint8_t>(static_cast<uint32_t>(number));
     return resultSuccess;
 }

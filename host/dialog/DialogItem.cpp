@@ -103,6 +103,12 @@ void DialogItem::setFloatToText(LumoFloatToTextProc proc)
         showValue();
 }
 
+void DialogItem::showText(const std::string& shown)
+{
+    text = shown;
+    valueShown_ = false;
+}
+
 float DialogItem::clamped(float value) const
 {
     if (value > maximum_)

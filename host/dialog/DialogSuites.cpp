@@ -249,7 +249,7 @@ void itemUpdate(LumoItem handle)
 void itemSetText(LumoItem handle, const char* text)
 {
     if (DialogItem* item = itemOf(handle, "item setText"))
-        item->text = textOf(text);
+        item->showText(textOf(text));
 }
 
 void itemSetJustify(LumoItem handle, int32_t justify)

@@ -16,8 +16,12 @@ LumoRect intersect(const LumoRect& a, const LumoRect& b)
 
 }  // namespace
 
-Drawer::Drawer(DialogImage& target, const LumoRect& area, Pixel background)
-    : target_(target), area_(area), clip_(intersect(area, target.bounds())), background_(background)
+Drawer::Drawer(DialogImage& target, const LumoRect& area, Pixel background) : Drawer(target, area, area, background)
+{
+}
+
+Drawer::Drawer(DialogImage& target, const LumoRect& area, const LumoRect& reach, Pixel background)
+    : target_(target), area_(area), clip_(intersect(reach, target.bounds())), background_(background)
 {
 }
 

@@ -1,7 +1,7 @@
 // A drawer of the dialog manager: draws into an image within one rectangle
 // of it (an item's area, or the whole image), in coordinates whose origin
-// is the rectangle's top-left corner, clipped to the rectangle and to the
-// image.
+// is the rectangle's top-left corner, clipped to the rectangle (or to a
+// wider one) and to the image.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,9 @@ class Drawer : public LumoDrawerRecord {
 public:
     // area is in the target's coordinates; clearRect fills with background.
     Drawer(DialogImage& target, const LumoRect& area, Pixel background);
+    // Draws in area's coordinates but may reach anywhere within reach, in
+    // the target's coordinates.
+    Drawer(DialogImage& target, const LumoRect& area, const LumoRect& reach, Pixel background);
 
     // The drawer's own rectangle: {0, 0, width, height}.
     LumoRect bounds() const;

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int32_t padding = 3;
 constexpr int32_t markSize = 11;  // check box and radio button
-constexpr int32_t thumbWidth = 8;
+constexpr int32_t thumbWidth = ItemPainter::sliderThumbWidth;
 constexpr Pixel pictureBackground = rgb(32, 40, 64);
 
 // A radio button's circle and its dot, rows of markSize bits, bit 10 the left column.
@@ -124,6 +124,7 @@ void drawCheckable(const DialogItem& item, Drawer& drawer)
     drawTextBlock(drawer, item, item.text, textBox, !top, textColor(item));
 }
 
+// The thumb travels between the two ends so that it is whole at either.
 void drawSlider(const DialogItem& item, Drawer& drawer)
 {
     LumoRect area = drawer.bounds();
@@ -132,8 +133,9 @@ void drawSlider(const DialogItem& item, Drawer& drawer)
     outline(drawer, {2, middle - 2, area.right - 2, middle + 2}, palette::shadow);
     double span = static_cast<double>(item.maximum()) - item.minimum();
     double share = span > 0 ? (item.value() - static_cast<double>(item.minimum())) / span : 0.0;
-    int32_t center = static_cast<int32_t>(std::lround(std::clamp(share, 0.0, 1.0) * (area.right - 1)));
-    LumoRect thumb{center - thumbWidth / 2, 0, center + thumbWidth / 2, area.bottom};
+    int32_t travel = std::max(area.right - thumbWidth, 0);
+    int32_t left = static_cast<int32_t>(std::lround(std::clamp(share, 0.0, 1.0) * travel));
+    LumoRect thumb{left, 0, left + thumbWidth, area.bottom};
     drawer.fillRect(thumb, item.enabled ? palette::highlight : palette::face);
     outline(drawer, thumb, item.enabled ? palette::darkShadow : palette::shadow);
 }
@@ -211,6 +213,22 @@ void ItemPainter::drawDefault(DialogItem& item, Drawer& drawer)
     case ItemKind::multiLineCheckBox: drawCheckable(item, drawer); break;
     case ItemKind::picture: drawPicture(item, drawer); break;
     }
+}
+
+LumoRect ItemPainter::reach(const DialogItem& item)
+{
+    LumoRect bounds = item.bounds;
+    if (item.kind != ItemKind::text && item.kind != ItemKind::centeredText)
+        return bounds;
+    int32_t width = bounds.right - bounds.left;
+    int32_t widest = 0;
+    for (const std::string& line : wrap(item.text, width))
+        widest = std::max(widest, BitmapFont::textWidth(line));
+    // Wide enough on both sides, whichever way the text is justified.
+    int32_t overflow = std::max(widest - width, 0);
+    bounds.left -= overflow;
+    bounds.right += overflow;
+    return bounds;
 }
 
 void ItemPainter::drawFrame(const DialogItem& item, DialogImage& window)

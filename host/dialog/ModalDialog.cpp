@@ -474,7 +474,9 @@ void ModalDialog::paintItem(DialogItem& item)
 {
     if (!item.shown)
         return;
-    Drawer drawer(*window_, item.bounds, ItemPainter::background(item));
+    // A program's drawing stays inside its item; the default one may show a text whole.
+    const LumoRect reach = item.drawProc != nullptr ? item.bounds : ItemPainter::reach(item);
+    Drawer drawer(*window_, item.bounds, reach, ItemPainter::background(item));
     {
         LiveScope<Drawer> live(liveDrawers_, &drawer);
         if (item.drawProc != nullptr)

@@ -169,6 +169,8 @@ FakeDialog& FakeDialog::active()
 std::string FakeDialog::shownText(int32_t number)
 {
     LumoItemRecord& shown = item(number);
+    if (shown.textShown)
+        return shown.text;
     if (shown.floatToText != nullptr) {
         char text[lumoNumberTextCapacity] = {};
         shown.floatToText(&shown, shown.value, text);
@@ -214,15 +216,19 @@ void FakeDialog::choose(int32_t number, int32_t index)
     notify(number, lumoUserChangedNotifier);
 }
 
-void FakeDialog::type(int32_t number, const std::string& text)
+bool FakeDialog::type(int32_t number, const std::string& text)
 {
     LumoItemRecord& edit = item(number);
-    float typed = 0.0f;
-    if (edit.textToFloat == nullptr || edit.textToFloat(&edit, text.c_str(), &typed) == 0)
+    if (edit.textToFloat == nullptr)
         throw std::logic_error("item " + std::to_string(number) + " takes no typed number");
+    float typed = 0.0f;
+    if (edit.textToFloat(&edit, text.c_str(), &typed) == 0)
+        return false;
     edit.integerShown = false;
+    edit.textShown = false;
     edit.value = clamped(edit, typed);
     notify(number, lumoUserChangedNotifier);
+    return true;
 }
 
 void FakeDialog::click(int32_t number)
@@ -431,6 +437,7 @@ void FakeDialog::update(LumoItem) {}
 void FakeDialog::setText(LumoItem item, const char* text)
 {
     item->text = text;
+    item->textShown = true;
 }
 
 void FakeDialog::setJustify(LumoItem item, int32_t justify)
@@ -461,12 +468,14 @@ LumoBoolean FakeDialog::isChecked(LumoItem item)
 void FakeDialog::setIntValue(LumoItem item, int32_t value)
 {
     item->integerShown = true;
+    item->textShown = false;
     item->value = clamped(*item, static_cast<float>(value));
 }
 
 void FakeDialog::setFloatValue(LumoItem item, float value)
 {
     item->integerShown = false;
+    item->textShown = false;
     item->value = clamped(*item, value);
 }
 

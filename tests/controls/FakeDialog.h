@@ -42,6 +42,7 @@ struct LumoItemRecord {
     float minimum = -3.40282347e38f;
     float maximum = 3.40282347e38f;
     bool integerShown = false;
+    bool textShown = false;  // the text given last shows, not the value
     std::string text;
     bool checked = false;
     bool enabled = true;
@@ -99,15 +100,18 @@ public:
     // The dialog then has no item of that number.
     void remove(int32_t number) { items_.erase(number); }
 
-    // What the item shows: its number-to-text procedure's text of its
-    // value, the integer it was given, or the text it was given last.
+    // What the item shows: the text it was given, unless a value came
+    // after it; else its number-to-text procedure's text of its value, or
+    // the integer it was given.
     std::string shownText(int32_t number);
     std::vector<std::string> entryTexts(int32_t number);
     int32_t selectedIndex(int32_t number);
 
     // The user's actions, each followed by the user-changed notification.
     void choose(int32_t number, int32_t index);
-    void type(int32_t number, const std::string& text);
+    // A text the edit's text-to-number procedure refuses changes nothing
+    // and notifies nobody; answers whether it was taken.
+    bool type(int32_t number, const std::string& text);
     void click(int32_t number);
     void press(int32_t number, int32_t x);
     void drag(int32_t number, int32_t x);

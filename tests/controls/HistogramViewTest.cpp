@@ -66,75 +66,103 @@ void switchAxis(Histogram& histogram, const HistogramOptions& options, int32_t h
     scaleHistogram(histogram, options, 263, height);
 }
 
-struct DecadeCase {
+struct AxisTopCase {
     double peak;
     int32_t decades;
-    double label;
+    double logarithmicTop;  // the power of ten above the peak
+    double linearTop;       // the peak rounded up to one significant digit
 };
 
-void PrintTo(const DecadeCase& c, std::ostream* out)
+void PrintTo(const AxisTopCase& c, std::ostream* out)
 {
     *out << c.peak;
 }
 
-class DecadeTest : public ::testing::TestWithParam<DecadeCase> {};
+class AxisTopTest : public ::testing::TestWithParam<AxisTopCase> {};
 
-TEST_P(DecadeTest, LabelIsThePowerOfTenAboveThePeak)
+TEST_P(AxisTopTest, LabelIsTheCountAtTheAxisTop)
 {
-    const DecadeCase& c = GetParam();
+    const AxisTopCase& c = GetParam();
     for (const HistogramOptions& options : {linearAxis, logarithmicAxis}) {
+        SCOPED_TRACE(options.logScale ? "logarithmic" : "linear");
         Histogram histogram = counted({1, c.peak, 0});
         scaleHistogram(histogram, options, 263, paneHeight);
-        EXPECT_EQ(histogram.decades, c.decades) << "logarithmic " << options.logScale;
-        EXPECT_EQ(axisLabelValue(histogram), c.label) << "logarithmic " << options.logScale;
+        EXPECT_EQ(histogram.decades, c.decades);
+        EXPECT_EQ(axisLabelValue(histogram), options.logScale ? c.logarithmicTop : c.linearTop);
         EXPECT_EQ(histogram.peakBin, 1);
+        // The axis top lies at the pane's full height, and so does its tick.
+        EXPECT_EQ(histogram.ticks.back(), paneHeight);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Peaks, DecadeTest,
-                         ::testing::Values(DecadeCase{1, 1, 10}, DecadeCase{9, 1, 10}, DecadeCase{10, 2, 100},
-                                           DecadeCase{999, 3, 1000}, DecadeCase{1000, 4, 10000},
-                                           DecadeCase{4321, 4, 10000}, DecadeCase{100000, 6, 1e6}));
+INSTANTIATE_TEST_SUITE_P(Peaks, AxisTopTest,
+                         ::testing::Values(AxisTopCase{1, 1, 10, 1}, AxisTopCase{9, 1, 10, 9},
+                                           AxisTopCase{10, 2, 100, 10}, AxisTopCase{11, 2, 100, 20},
+                                           AxisTopCase{999, 3, 1000, 1000}, AxisTopCase{1000, 4, 10000, 1000},
+                                           AxisTopCase{1099, 4, 10000, 2000}, AxisTopCase{4321, 4, 10000, 5000},
+                                           AxisTopCase{100000, 6, 1e6, 1e5}));
 
-TEST(ScaleHistogramTest, LinearBarsAndTicks)
+TEST(ScaleHistogramTest, LinearBarsReachTheTicksOfTheirCounts)
 {
-    Histogram histogram = counted({4321, 100, 0, 1});
+    Histogram histogram = counted({1099, 1000, 200, 0, 1});
     scaleHistogram(histogram, linearAxis, 263, paneHeight);
 
-    // Four decades of round-half-up(98 / 4) = 25 pixels.
-    EXPECT_EQ(histogram.ticks, (std::vector<int32_t>{0, 25, 50, 75, 100}));
-    EXPECT_EQ(histogram.tickCount, 5);
-    const double scale = 98.0 / 4321.0;
+    // Up to 2000 in ten intervals of 200 counts, 9.8 pixels each.
+    EXPECT_EQ(histogram.ticks, (std::vector<int32_t>{0, 10, 20, 29, 39, 49, 59, 69, 78, 88, 98}));
+    EXPECT_EQ(histogram.tickCount, 11);
+    const double scale = 98.0 / 2000.0;
     EXPECT_DOUBLE_EQ(histogram.yScale, scale);
-    EXPECT_DOUBLE_EQ(histogram.bins[0], 98.0);
-    EXPECT_DOUBLE_EQ(histogram.bins[1], 100 * scale);
-    EXPECT_EQ(histogram.bins[2], 0.0);
-    EXPECT_DOUBLE_EQ(histogram.bins[3], scale);
+    EXPECT_DOUBLE_EQ(histogram.bins[0], 1099 * scale);
+    EXPECT_EQ(roundHalfUp(histogram.bins[1]), histogram.ticks[5]);
+    EXPECT_EQ(roundHalfUp(histogram.bins[2]), histogram.ticks[1]);
+    EXPECT_EQ(histogram.bins[3], 0.0);
+    EXPECT_DOUBLE_EQ(histogram.bins[4], scale);
     EXPECT_TRUE(histogram.displayReady);
     EXPECT_FALSE(histogram.rawCounts);
 }
 
-TEST(ScaleHistogramTest, LogarithmicBarsAndTicks)
+TEST(ScaleHistogramTest, LinearTicksAreFiveToTenIntervalsOfWholeCounts)
 {
-    Histogram histogram = counted({4321, 100, 0, 1});
+    const struct {
+        double peak;
+        size_t ticks;
+    } cases[] = {{1000, 6}, {4321, 11}, {6000, 7}, {9999, 11}, {3, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.peak);
+        Histogram histogram = counted({c.peak});
+        scaleHistogram(histogram, linearAxis, 263, paneHeight);
+        EXPECT_EQ(histogram.ticks.size(), c.ticks);
+        EXPECT_EQ(histogram.ticks.front(), 0);
+        EXPECT_EQ(histogram.ticks.back(), paneHeight);
+    }
+}
+
+TEST(ScaleHistogramTest, LogarithmicBarsReachTheTicksOfTheirCounts)
+{
+    Histogram histogram = counted({4321, 100, 0, 1, 10});
     scaleHistogram(histogram, logarithmicAxis, 263, paneHeight);
 
-    const double scale = 98.0 / std::log10(4321.0);
+    // Four decades of 24.5 pixels.
+    const double scale = 98.0 / 4;
     EXPECT_DOUBLE_EQ(histogram.yScale, scale);
-    EXPECT_DOUBLE_EQ(histogram.bins[0], 98.0);
-    EXPECT_DOUBLE_EQ(histogram.bins[1], 2 * scale);
+    EXPECT_DOUBLE_EQ(histogram.bins[0], std::log10(4321.0) * scale);
+    EXPECT_DOUBLE_EQ(histogram.bins[1], 49.0);
     EXPECT_EQ(histogram.bins[2], minusInfinity);
     // A bin counted once has no height.
     EXPECT_EQ(histogram.bins[3], 0.0);
+    EXPECT_DOUBLE_EQ(histogram.bins[4], 24.5);
 
-    // Ticks at 25 * (decade + log10(multiple)): 25 * 0.301 = 7.5 rounds up to 8.
+    // Ticks at 24.5 * (decade + log10(multiple)): 24.5 * 0.301 = 7.4 rounds to 7.
     ASSERT_EQ(histogram.tickCount, 40);
     EXPECT_EQ(histogram.ticks[0], 0);
-    EXPECT_EQ(histogram.ticks[1], 8);
+    EXPECT_EQ(histogram.ticks[1], 7);
     EXPECT_EQ(histogram.ticks[9], 25);
     EXPECT_EQ(histogram.ticks[10], 25);
-    EXPECT_EQ(histogram.ticks[11], 33);
-    EXPECT_EQ(histogram.ticks[39], 100);
+    EXPECT_EQ(histogram.ticks[11], 32);
+    EXPECT_EQ(histogram.ticks[39], 98);
+    // 10 and 100 counts stand at the ticks of 10 and 100.
+    EXPECT_EQ(roundHalfUp(histogram.bins[4]), histogram.ticks[10]);
+    EXPECT_EQ(roundHalfUp(histogram.bins[1]), histogram.ticks[20]);
 }
 
 TEST(ScaleHistogramTest, SwitchingAxesRestoresTheHeightsWithoutAPass)
@@ -178,7 +206,7 @@ TEST(ScaleHistogramTest, WithoutCountsThereAreNoTicksAndTheScaleStaysFinite)
         EXPECT_EQ(histogram.decades, 0);
         EXPECT_EQ(histogram.tickCount, 0);
         EXPECT_EQ(histogram.yScale, 1.0);
-        EXPECT_EQ(axisLabelValue(histogram), 1.0);
+        EXPECT_EQ(axisLabelValue(histogram), 0.0);
 
         switchAxis(histogram, options.logScale ? linearAxis : logarithmicAxis);
         EXPECT_EQ(histogram.yScale, 1.0);
@@ -191,13 +219,12 @@ TEST(ScaleHistogramTest, WithoutCountsThereAreNoTicksAndTheScaleStaysFinite)
     }
 }
 
-TEST(ScaleHistogramTest, LogarithmicPeakOfOneCountKeepsTheCounts)
+TEST(ScaleHistogramTest, LogarithmicPeakOfOneCountHasNoHeight)
 {
-    // log10(1) = 0: no scale makes such a peak fill the pane.
+    // log10(1) = 0: the bars stand at the foot of a decade from 1 to 10.
     Histogram histogram = counted({1, 0, 1});
     scaleHistogram(histogram, logarithmicAxis, 263, paneHeight);
     EXPECT_EQ(histogram.decades, 1);
-    EXPECT_EQ(histogram.yScale, 1.0);
     EXPECT_EQ(histogram.bins, (std::vector<double>{0, minusInfinity, 0}));
 
     switchAxis(histogram, linearAxis);
@@ -260,6 +287,20 @@ TEST_F(HistogramViewTest, FirstPassFillsThePaneOfTheDialog)
     EXPECT_EQ(drawn.lines.size(), static_cast<size_t>(2 + histogram().tickCount + bars));
 }
 
+TEST_F(HistogramViewTest, PlaneWithoutADefinedSampleShowsAnEmptyHistogram)
+{
+    openFile({{-32, {8, 4}, std::vector<double>(32, std::numeric_limits<double>::quiet_NaN())}});
+    runInit();
+    for (int32_t radio : {logarithmicRadio, linearRadio}) {
+        SCOPED_TRACE(radio);
+        fake.click(radio);
+        EXPECT_EQ(fake.shownText(axisLabel), "");
+        EXPECT_EQ(histogram().tickCount, 0);
+        // The two axes only.
+        EXPECT_EQ(fake.draw(histogramPaneItem).lines.size(), 2u);
+    }
+}
+
 TEST_F(HistogramViewTest, AxisChoiceIsKeptForTheNextDialog)
 {
     openRamp();
@@ -271,7 +312,9 @@ TEST_F(HistogramViewTest, AxisChoiceIsKeptForTheNextDialog)
     fake.click(linearRadio);
     EXPECT_EQ(options.histogramLinear, 1);
     EXPECT_FALSE(dialogState::histogramOptions.logScale);
-    EXPECT_EQ(histogram().ticks.size(), static_cast<size_t>(histogram().decades + 1));
+    // 7 or 8 samples in each bin: ticks at 0 to 8 counts, the last at the pane's top.
+    EXPECT_EQ(histogram().ticks.size(), 9u);
+    EXPECT_EQ(histogram().ticks.back(), paneHeight);
     EXPECT_GT(histogramRedraws(), redraws);
 
     const int afterSwitch = histogramRedraws();

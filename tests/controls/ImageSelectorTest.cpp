@@ -2,6 +2,7 @@
 // brings up to date.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -18,12 +19,16 @@ namespace {
 
 constexpr int32_t widthValue = 18;
 constexpr int32_t heightValue = 20;
+constexpr int32_t minimumValue = 22;
+constexpr int32_t maximumValue = 24;
 constexpr int32_t meanValue = 27;
 constexpr int32_t stdDevValue = 29;
 constexpr int32_t lowEnd = 11;
 constexpr int32_t highEnd = 12;
 constexpr int32_t planeList = 15;
 constexpr int32_t eightBitRadio = 41;
+constexpr int32_t blackEdit = 43;
+constexpr int32_t whiteEdit = 45;
 constexpr int32_t blackNulls = 56;
 constexpr int32_t transparentNulls = 57;
 
@@ -128,6 +133,40 @@ TEST_F(ImageSelectorTest, AnotherPlaneKeepsTheLevelsAndRespansTheSliders)
     EXPECT_EQ(image().loadedImageIndex(), 1);
     EXPECT_EQ(fake.shownText(widthValue), "5");
     EXPECT_EQ(fake.shownText(heightValue), "2");
+}
+
+TEST_F(ImageSelectorTest, AnotherImageStartsWithItsOwnLevels)
+{
+    openCubeAndImage();
+    runInit();
+    fake.type(blackEdit, "2");
+    fake.choose(planeList, 3);
+    // Samples 0 to 9: mean 4.5 -/+ sqrt(99 / 12).
+    const double deviation = std::sqrt(99.0 / 12.0);
+    EXPECT_EQ(image().blackLevel, static_cast<double>(static_cast<float>(4.5 - deviation)));
+    EXPECT_EQ(image().whiteLevel, static_cast<double>(static_cast<float>(4.5 + deviation)));
+    EXPECT_EQ(fake.shownText(blackEdit), "1.63");
+    EXPECT_EQ(fake.shownText(whiteEdit), "7.37");
+}
+
+TEST_F(ImageSelectorTest, APlaneWithoutDefinedSamplesHasNoLevels)
+{
+    openCubeAndImage(std::vector<double>(12, std::numeric_limits<double>::quiet_NaN()));
+    runInit();
+    fake.choose(planeList, 1);
+    for (int32_t number : {minimumValue, maximumValue, meanValue, stdDevValue, blackEdit, whiteEdit, lowEnd, highEnd})
+        EXPECT_EQ(fake.shownText(number), "Undefined") << number;
+    EXPECT_TRUE(std::isnan(image().blackLevel));
+    EXPECT_TRUE(std::isnan(image().whiteLevel));
+    // No level can be typed against an undefined one.
+    fake.type(blackEdit, "5");
+    EXPECT_EQ(fake.shownText(blackEdit), "Undefined");
+
+    // Back on a plane with samples, the levels start afresh: 1000 to 1011.
+    fake.choose(planeList, 2);
+    const double deviation = std::sqrt(143.0 / 12.0);
+    EXPECT_FLOAT_EQ(image().blackLevel, 1005.5 - deviation);
+    EXPECT_FLOAT_EQ(image().whiteLevel, 1005.5 + deviation);
 }
 
 TEST_F(ImageSelectorTest, ConstantPlaneShowsItsValueAndNoBars)

@@ -3,6 +3,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <ostream>
@@ -64,14 +65,28 @@ INSTANTIATE_TEST_SUITE_P(Texts, NumberTextTest,
                                            TextCase{infinity, "Undefined", "Undefined"},
                                            TextCase{-infinity, "Undefined", "Undefined"}));
 
-TEST(NumberTextLimits, LargestFloatsPrintInFull)
+TEST(NumberTextLimits, TextsWiderThanTheNarrowestFieldTakeExponentForm)
 {
-    // FLT_MAX has 39 integer digits; with the point and two decimals that is 42 characters.
-    const std::string largest = textOf(&formatValueText, FLT_MAX);
-    EXPECT_EQ(largest.size(), 42u);
-    EXPECT_EQ(largest.substr(0, 9), "340282346");
-    EXPECT_EQ(largest.substr(39), ".00");
-    EXPECT_EQ(textOf(&formatValueText, -FLT_MAX), "-" + largest);
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {
+        {123456.78f, "123456.78"},   // nine characters fit
+        {-99999.99f, "-99999.99"},
+        {-123456.78f, "-1.23e+05"},  // ten do not
+        {1199000.0f, "1.20e+06"},
+        {1e30f, "1.00e+30"},
+        {-1e30f, "-1.00e+30"},
+        {FLT_MAX, "3.40e+38"},
+        {-FLT_MAX, "-3.40e+38"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(textOf(&formatValueText, c.value), c.text);
+        // What is shown reads back as the value it shows.
+        float back = 0.0f;
+        EXPECT_EQ(parseValueText(nullptr, c.text, &back), 1) << c.text;
+        EXPECT_EQ(back, std::strtof(c.text, nullptr)) << c.text;
+    }
 }
 
 TEST(IsFiniteValue, OnlyNaNAndInfinitiesAreNot)
@@ -85,6 +100,7 @@ TEST(IsFiniteValue, OnlyNaNAndInfinitiesAreNot)
 
 struct ParseCase {
     const char* text;
+    bool taken;
     float expected;
 };
 
@@ -95,19 +111,33 @@ void PrintTo(const ParseCase& c, std::ostream* out)
 
 class ParseValueTextTest : public ::testing::TestWithParam<ParseCase> {};
 
-TEST_P(ParseValueTextTest, LeadingNumberInSinglePrecision)
+TEST_P(ParseValueTextTest, OneDecimalNumberThatAFloatHolds)
 {
     const ParseCase& c = GetParam();
     float value = -1.0f;
-    EXPECT_EQ(parseValueText(nullptr, c.text, &value), 1);
-    EXPECT_EQ(value, c.expected);
+    EXPECT_EQ(parseValueText(nullptr, c.text, &value), c.taken ? 1 : 0);
+    // A refused text leaves the value alone.
+    EXPECT_EQ(value, c.taken ? c.expected : -1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ParseValueTextTest,
-                         ::testing::Values(ParseCase{"2.5", 2.5f}, ParseCase{"1e3", 1000.0f}, ParseCase{"abc", 0.0f},
-                                           ParseCase{"", 0.0f}, ParseCase{"12abc", 12.0f}, ParseCase{"  -7.25", -7.25f},
-                                           ParseCase{"+.5e-1x", 0.05f},
-                                           // The nearest float, not the double.
-                                           ParseCase{"1234567.891", 1234567.875f}));
+INSTANTIATE_TEST_SUITE_P(
+    Taken, ParseValueTextTest,
+    ::testing::Values(ParseCase{"2.5", true, 2.5f}, ParseCase{"1e3", true, 1000.0f},
+                      ParseCase{"  -7.25", true, -7.25f}, ParseCase{"12 ", true, 12.0f},
+                      ParseCase{"+.5e-1", true, 0.05f}, ParseCase{"1.", true, 1.0f}, ParseCase{"-0", true, -0.0f},
+                      ParseCase{"1.23e+06", true, 1230000.0f}, ParseCase{"3.4028235e38", true, FLT_MAX},
+                      ParseCase{"1.4e-45", true, FLT_TRUE_MIN}, ParseCase{"0e99999", true, 0.0f},
+                      // The nearest float, not the double.
+                      ParseCase{"1234567.891", true, 1234567.875f}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, ParseValueTextTest,
+    ::testing::Values(ParseCase{"abc", false, 0}, ParseCase{"", false, 0}, ParseCase{"  ", false, 0},
+                      ParseCase{"12abc", false, 0}, ParseCase{"nan", false, 0}, ParseCase{"NaN", false, 0},
+                      ParseCase{"inf", false, 0}, ParseCase{"-infinity", false, 0}, ParseCase{"1e40", false, 0},
+                      ParseCase{"-1e40", false, 0}, ParseCase{"1e-50", false, 0}, ParseCase{"0x40", false, 0},
+                      ParseCase{"150,5", false, 0}, ParseCase{".", false, 0}, ParseCase{"1e", false, 0},
+                      ParseCase{"e5", false, 0}, ParseCase{"+-1", false, 0}, ParseCase{"1.2.3", false, 0},
+                      ParseCase{"1 2", false, 0}));
 
 }  // namespace

@@ -2,6 +2,7 @@
 // plane's values in stretched units through the dialog's number texts.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ constexpr int32_t readoutX = 31;
 constexpr int32_t readoutY = 33;
 constexpr int32_t readoutValue = 35;
 constexpr int32_t stretchList = 37;
+constexpr int32_t blackEdit = 43;
+constexpr int32_t whiteEdit = 45;
 
 constexpr int32_t integerUnits = 10;
 constexpr int32_t logEntry = 1;
@@ -38,8 +41,9 @@ TEST_F(StatisticsDisplayTest, SizeAndPointerReadoutsAreIntegers)
         float maximum;
     } integers[] = {{widthValue, "512", 512, 512},
                     {heightValue, "256", 256, 256},
-                    {readoutX, "0", 0, 512},
-                    {readoutY, "0", 0, 256}};
+                    // Blank until the pointer is over the picture.
+                    {readoutX, "", 0, 512},
+                    {readoutY, "", 0, 256}};
     for (const auto& shown : integers) {
         SCOPED_TRACE(shown.item);
         const LumoItemRecord& item = fake.item(shown.item);
@@ -79,6 +83,22 @@ TEST_F(StatisticsDisplayTest, SmallStatisticsInExponentForm)
     runInit();
     EXPECT_EQ(fake.shownText(meanValue), "4.00e-03");
     EXPECT_EQ(fake.shownText(stdDevValue), "4.00e-03");
+}
+
+TEST_F(StatisticsDisplayTest, APlaneWithoutADefinedSampleShowsNoNumbers)
+{
+    openFile({{-32, {4, 3}, std::vector<double>(12, std::numeric_limits<double>::quiet_NaN())}});
+    runInit();
+    for (int32_t number : {minimumValue, maximumValue, meanValue, stdDevValue, blackEdit, whiteEdit})
+        EXPECT_EQ(fake.shownText(number), "Undefined") << number;
+}
+
+TEST_F(StatisticsDisplayTest, WideValuesKeepTheirSigns)
+{
+    openFile({{-32, {2, 1}, {-1e30, 1e30}}});
+    runInit();
+    EXPECT_EQ(fake.shownText(minimumValue), "-1.00e+30");
+    EXPECT_EQ(fake.shownText(maximumValue), "1.00e+30");
 }
 
 }  // namespace

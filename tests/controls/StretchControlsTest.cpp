@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -96,34 +97,28 @@ TEST(LevelScaleTest, EditLimitsWidenTheTypeRangeToTheStretchedRange)
     EXPECT_EQ(highest, 300.0);
 }
 
-TEST(TypedLevelRuleTest, OtherLevelFirstThenTheLimit)
+TEST(TypedLevelRuleTest, CrossingIsRefusedAndTheLimitBrings)
 {
     const struct {
-        double typed, other, limit, black, white;
+        double typed, other, limit;
+        std::optional<double> black;
     } cases[] = {
-        // typed, the other level, the limit; the black result, the white result.
-        {15.0, 20.0, 0.0, 15.0, 20.0},  // within everything: kept
-        {25.0, 20.0, 0.0, 20.0, 20.0},  // crossing: stops at the other level
-        {-5.0, 20.0, 0.0, 0.0, 20.0},   // below the limit
-        {-5.0, -10.0, 0.0, 0.0, 0.0},   // both apply: the limit wins
+        // typed, the other level, the limit; the black level it gives.
+        {15.0, 20.0, 0.0, 15.0},          // within everything: kept
+        {20.0, 20.0, 0.0, 20.0},          // equal: a threshold
+        {25.0, 20.0, 0.0, std::nullopt},  // crossing: refused
+        {-5.0, 20.0, 0.0, 0.0},           // below the limit: at the limit
+        {5.0, nan, 0.0, std::nullopt},    // no other level to be below
     };
     for (const auto& c : cases) {
         EXPECT_EQ(typedBlackLevel(c.typed, c.other, c.limit), c.black) << c.typed << " against " << c.other;
         // The mirror for white, with signs turned.
-        EXPECT_EQ(typedWhiteLevel(-c.typed, -c.other, -c.limit), -c.black) << c.typed << " against " << c.other;
+        const std::optional<double> white = typedWhiteLevel(-c.typed, -c.other, -c.limit);
+        EXPECT_EQ(white.has_value(), c.black.has_value()) << c.typed << " against " << c.other;
+        if (white && c.black) {
+            EXPECT_EQ(*white, -*c.black) << c.typed << " against " << c.other;
+        }
     }
-}
-
-TEST(LevelEditStateTest, DisarmedCommitIsStoredAndRearms)
-{
-    LevelEditState state{0, 0};
-    EXPECT_FALSE(commitLevelEdit(state));
-    EXPECT_EQ(state.armed, 1);
-    EXPECT_EQ(state.previewPending, 0);
-
-    EXPECT_TRUE(commitLevelEdit(state));
-    EXPECT_EQ(state.armed, 1);
-    EXPECT_EQ(state.previewPending, 1);
 }
 
 TEST(LevelEditStateTest, OnlyTheReleaseOfASliderLeavesARenderPending)
@@ -133,7 +128,7 @@ TEST(LevelEditStateTest, OnlyTheReleaseOfASliderLeavesARenderPending)
         int32_t pending;
     } cases[] = {{lumoTrackPressed, 0}, {lumoTrackDragged, 0}, {lumoTrackMoved, 0}, {lumoTrackReleased, 1}};
     for (const auto& c : cases) {
-        LevelEditState state{1 - c.pending, 1};
+        LevelEditState state{1 - c.pending};
         noteSliderAction(state, c.action);
         EXPECT_EQ(state.previewPending, c.pending) << c.action;
     }
@@ -165,10 +160,11 @@ TEST_F(LevelControlsTest, InitSetsTheFirstLevelsAndPlacesEveryControl)
     openRamp();
     runInit();
 
-    EXPECT_NEAR(image().blackLevel, mean - stdDev, 1e-9);
-    EXPECT_NEAR(image().whiteLevel, mean + stdDev, 1e-9);
-    EXPECT_EQ(editValue(blackEdit), dialogValue(image().blackLevel));
-    EXPECT_EQ(editValue(whiteEdit), dialogValue(image().whiteLevel));
+    // The levels as the edits hold them, in single precision.
+    EXPECT_EQ(image().blackLevel, dialogValue(mean - stdDev));
+    EXPECT_EQ(image().whiteLevel, dialogValue(mean + stdDev));
+    EXPECT_EQ(editValue(blackEdit), image().blackLevel);
+    EXPECT_EQ(editValue(whiteEdit), image().whiteLevel);
     EXPECT_EQ(fake.shownText(lowEnd), "1.00");
     EXPECT_EQ(fake.shownText(highEnd), "100.00");
     // 99 levels over 400 pixels.
@@ -183,32 +179,30 @@ TEST_F(LevelControlsTest, InitSetsTheFirstLevelsAndPlacesEveryControl)
               (std::vector<std::string>{"Linear", "log(image + a)", "sqrt(image + a)", "sqrt(log(image + a))",
                                         "log(log(image + a))"}));
     EXPECT_EQ(fake.selectedIndex(stretchList), 0);
-    EXPECT_EQ(dialogState::levelEdit.armed, 1);
     EXPECT_EQ(dialogState::levelEdit.previewPending, 0);
     EXPECT_GE(previewRedraws(), 1);
 }
 
-TEST_F(LevelControlsTest, FirstCommitAfterAStretchChangeIsOnlyStored)
+TEST_F(LevelControlsTest, EveryCommittedLevelIsAppliedAndRendered)
 {
     openRamp();
     runInit();
     fake.choose(stretchList, logEntry);
-    const double black = image().blackLevel;
     const double white = image().whiteLevel;
     const int redraws = previewRedraws();
 
+    // Also the first commit after a change of function.
     fake.type(blackEdit, "0.5");
-    EXPECT_EQ(image().blackLevel, black);
+    EXPECT_EQ(image().blackLevel, 0.5);
     EXPECT_EQ(image().whiteLevel, white);
     EXPECT_EQ(histogram().blackLevel, 0.5);
     // log10 spans 0 to 2 over 400 pixels.
     EXPECT_FLOAT_EQ(fake.item(blackSlider).value, 100.0f);
-    EXPECT_EQ(previewRedraws(), redraws);
+    EXPECT_EQ(previewRedraws(), redraws + 1);
 
     fake.type(blackEdit, "0.25");
     EXPECT_EQ(image().blackLevel, 0.25);
-    EXPECT_EQ(image().whiteLevel, static_cast<double>(dialogValue(white)));
-    EXPECT_EQ(previewRedraws(), redraws + 1);
+    EXPECT_EQ(previewRedraws(), redraws + 2);
 }
 
 TEST_F(LevelControlsTest, StretchChangeCarriesTheLevelsAndRespansTheSliders)
@@ -221,8 +215,8 @@ TEST_F(LevelControlsTest, StretchChangeCarriesTheLevelsAndRespansTheSliders)
     fake.choose(stretchList, logEntry);
     EXPECT_EQ(image().stretchFunction, StretchFunction::Log);
     EXPECT_TRUE(fake.item(stretchA).enabled);
-    EXPECT_NEAR(image().blackLevel, std::log10(linearBlack), 1e-12);
-    EXPECT_NEAR(image().whiteLevel, std::log10(linearWhite), 1e-12);
+    EXPECT_EQ(image().blackLevel, dialogValue(std::log10(linearBlack)));
+    EXPECT_EQ(image().whiteLevel, dialogValue(std::log10(linearWhite)));
     EXPECT_EQ(fake.shownText(lowEnd), "0.00");
     EXPECT_EQ(fake.shownText(highEnd), "2.00");
     // The mean of log10(1) ... log10(100) is log10(100!) / 100 = 1.5797.
@@ -232,27 +226,29 @@ TEST_F(LevelControlsTest, StretchChangeCarriesTheLevelsAndRespansTheSliders)
 
     fake.choose(stretchList, 0);
     EXPECT_FALSE(fake.item(stretchA).enabled);
-    EXPECT_NEAR(image().blackLevel, linearBlack, 1e-9);
-    EXPECT_NEAR(image().whiteLevel, linearWhite, 1e-9);
+    // Back within a float's precision.
+    EXPECT_FLOAT_EQ(image().blackLevel, linearBlack);
+    EXPECT_FLOAT_EQ(image().whiteLevel, linearWhite);
 }
 
-TEST_F(LevelControlsTest, ChoosingTheSelectedFunctionRecomputesNothing)
+TEST_F(LevelControlsTest, ChoosingTheSelectedFunctionChangesNothing)
 {
     openRamp();
     runInit();
     dialogState::histogramRequest.stretched = false;
     dialogState::histogramRequest.setLevels = false;
     const int passes = histogramRedraws();
-    const double black = image().blackLevel;
+    const int renders = previewRedraws();
 
     fake.choose(stretchList, 0);
     EXPECT_EQ(histogramRedraws(), passes);
-    EXPECT_TRUE(dialogState::histogramRequest.stretched);
-    EXPECT_TRUE(dialogState::histogramRequest.setLevels);
+    EXPECT_EQ(previewRedraws(), renders);
+    EXPECT_FALSE(dialogState::histogramRequest.stretched);
+    EXPECT_FALSE(dialogState::histogramRequest.setLevels);
     EXPECT_FALSE(fake.item(stretchA).enabled);
-    // The edits are disarmed all the same.
+    // The next typed level is applied as any other.
     fake.type(blackEdit, "30");
-    EXPECT_EQ(image().blackLevel, black);
+    EXPECT_EQ(image().blackLevel, 30.0);
 }
 
 TEST_F(LevelControlsTest, ChangingARunsAHistogramPass)
@@ -265,6 +261,17 @@ TEST_F(LevelControlsTest, ChangingARunsAHistogramPass)
     EXPECT_EQ(image().stretchA, 9.0);
     EXPECT_EQ(fake.shownText(lowEnd), "1.00");  // log10(1 + 9)
     EXPECT_EQ(fake.shownText(highEnd), "2.04");  // log10(100 + 9)
+
+    // The same a again: no pass, and the levels stay where they are.
+    const double black = image().blackLevel;
+    const double white = image().whiteLevel;
+    const int passes = histogramRedraws();
+    const int renders = previewRedraws();
+    fake.type(stretchA, "9.0");
+    EXPECT_EQ(histogramRedraws(), passes);
+    EXPECT_EQ(previewRedraws(), renders);
+    EXPECT_EQ(image().blackLevel, black);
+    EXPECT_EQ(image().whiteLevel, white);
 }
 
 struct SliderDrag {
@@ -316,13 +323,14 @@ TEST_F(LevelControlsTest, SliderMovesLevelsAlongTheStretchedRange)
     fake.press(blackSlider, 40);
     fake.release(blackSlider, 40);
     // 40 steps of 99/400 above 1.
-    EXPECT_DOUBLE_EQ(image().blackLevel, 1.0 + 40 * 99.0 / 400.0);
-    EXPECT_EQ(editValue(blackEdit), dialogValue(1.0 + 40 * 99.0 / 400.0));
+    EXPECT_EQ(image().blackLevel, dialogValue(1.0 + 40 * 99.0 / 400.0));
+    EXPECT_EQ(editValue(blackEdit), image().blackLevel);
 }
 
 struct TypedLevel {
     int32_t edit;
     const char* typed;
+    bool taken;         // the level was applied, and rendered
     const char* black;  // the edits' texts afterwards
     const char* white;
 };
@@ -334,30 +342,44 @@ void PrintTo(const TypedLevel& c, std::ostream* out)
 
 class TypedLevelTest : public LevelControlsTest, public ::testing::WithParamInterface<TypedLevel> {};
 
-TEST_P(TypedLevelTest, TypedLevelsAreClamped)
+TEST_P(TypedLevelTest, CrossingAndGarbageAreRefused)
 {
     const TypedLevel& c = GetParam();
     openRamp(8, 10.0);
     runInit();
+    const int renders = previewRedraws();
+    const std::string a = fake.shownText(stretchA);
     fake.type(c.edit, c.typed);
 
     EXPECT_EQ(fake.shownText(blackEdit), c.black);
     EXPECT_EQ(fake.shownText(whiteEdit), c.white);
-    // Armed: applied at once.
+    EXPECT_EQ(fake.shownText(stretchA), a);
+    // What the edits show is what the image holds.
     EXPECT_EQ(image().blackLevel, editValue(blackEdit));
     EXPECT_EQ(image().whiteLevel, editValue(whiteEdit));
+    EXPECT_EQ(previewRedraws(), renders + (c.taken ? 1 : 0));
 }
 
 // 8-bit samples 10 to 109: mean 59.5 -/+ 28.87 gives the levels 30.63 and
 // 88.37; the type's range 0 to 255 bounds the edits.
 INSTANTIATE_TEST_SUITE_P(Edits, TypedLevelTest,
-                         ::testing::Values(TypedLevel{blackEdit, "200", "88.37", "88.37"},
-                                           TypedLevel{whiteEdit, "5", "30.63", "30.63"},
-                                           TypedLevel{blackEdit, "-5", "0.00", "88.37"},
-                                           TypedLevel{whiteEdit, "300", "30.63", "255.00"},
-                                           TypedLevel{blackEdit, "40abc", "40.00", "88.37"}));
+                         ::testing::Values(TypedLevel{blackEdit, "40", true, "40.00", "88.37"},
+                                           TypedLevel{whiteEdit, "60", true, "30.63", "60.00"},
+                                           TypedLevel{blackEdit, "200", false, "30.63", "88.37"},
+                                           TypedLevel{whiteEdit, "5", false, "30.63", "88.37"},
+                                           TypedLevel{whiteEdit, "-50", false, "30.63", "88.37"},
+                                           TypedLevel{blackEdit, "-5", true, "0.00", "88.37"},
+                                           TypedLevel{whiteEdit, "300", true, "30.63", "255.00"},
+                                           TypedLevel{blackEdit, "40abc", false, "30.63", "88.37"},
+                                           TypedLevel{whiteEdit, "abc", false, "30.63", "88.37"},
+                                           TypedLevel{whiteEdit, "", false, "30.63", "88.37"},
+                                           TypedLevel{whiteEdit, "nan", false, "30.63", "88.37"},
+                                           TypedLevel{whiteEdit, "inf", false, "30.63", "88.37"},
+                                           TypedLevel{whiteEdit, "1e40", false, "30.63", "88.37"},
+                                           TypedLevel{blackEdit, "0x40", false, "30.63", "88.37"},
+                                           TypedLevel{blackEdit, "15,5", false, "30.63", "88.37"}));
 
-TEST_F(LevelControlsTest, ApplyTakesTheEditsUnclampedAndRendersOnlyWhenPending)
+TEST_F(LevelControlsTest, ApplyTakesTheEditsUnclampedAndAlwaysRenders)
 {
     openRamp();
     runInit();
@@ -371,7 +393,7 @@ TEST_F(LevelControlsTest, ApplyTakesTheEditsUnclampedAndRendersOnlyWhenPending)
     EXPECT_EQ(histogram().blackLevel, 90.0);
     EXPECT_EQ(histogram().whiteLevel, 20.0);
     EXPECT_EQ(fake.item(applyButton).defaultNotifications, 1);
-    EXPECT_EQ(previewRedraws(), redraws);
+    EXPECT_EQ(previewRedraws(), redraws + 1);
 }
 
 TEST_F(LevelControlsTest, LevelsComeBackFromTheDialogInSinglePrecision)
@@ -379,10 +401,10 @@ TEST_F(LevelControlsTest, LevelsComeBackFromTheDialogInSinglePrecision)
     openFile({{-64, {2, 1}, {1234500.0, 1234600.0}}});
     runInit();
     applyLevels(1234567.891, 1234590.0, fake.dialog());
-    EXPECT_EQ(fake.shownText(blackEdit), "1234567.88");
-
-    fake.click(applyButton);
+    EXPECT_EQ(fake.shownText(blackEdit), "1.23e+06");
+    // The image takes the level as the edit holds it.
     EXPECT_EQ(image().blackLevel, 1234567.875);
+    EXPECT_EQ(histogram().blackLevel, 1234567.875);
     EXPECT_EQ(image().whiteLevel, 1234590.0);
 }
 

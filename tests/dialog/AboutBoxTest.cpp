@@ -180,8 +180,7 @@ protected:
     // Nothing of the box stays with the host once the call has ended.
     static void expectNothingHeld(const PluginHost& host)
     {
-        for (const auto& [name, count] : host.services.heldSuites())
-            EXPECT_EQ(name, handleSuiteName) << count;
+        EXPECT_TRUE(host.services.heldSuites().empty());
         EXPECT_TRUE(host.services.protocolErrors.empty());
         EXPECT_TRUE(host.dialogs.protocolErrors.empty());
         EXPECT_EQ(host.dialogs.liveImageCount(), 0u);
@@ -213,12 +212,11 @@ TEST_F(AboutSelector, WithoutAPluginReferenceOrDialogManagerNoBoxIsShown)
         const char* name;
         bool withReference;
         BrokerError dialogSuiteError;
-        int16_t result;
     };
     const Case cases[] = {
-        {"no plug-in reference", false, 0, resultCancelled},
-        // The broker's refusal ends the call like any other.
-        {"no dialog manager", true, 0x21416371 /* '!Acq' */, resultBrokerFailure},
+        {"no plug-in reference", false, 0},
+        // The box is all the dialog manager is asked for, so its absence costs only the box.
+        {"no dialog manager", true, 0x21416371 /* '!Acq' */},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,7 +224,7 @@ TEST_F(AboutSelector, WithoutAPluginReferenceOrDialogManagerNoBoxIsShown)
         host.withDialogs = c.withReference;
         if (c.dialogSuiteError != 0)
             host.services.faults.suiteErrors[lumoDialogSuiteName] = c.dialogSuiteError;
-        EXPECT_EQ(host.about(), c.result);
+        EXPECT_EQ(host.about(), resultCancelled);
         EXPECT_TRUE(host.dialogs.runs.empty());
         expectNothingHeld(host);
     }

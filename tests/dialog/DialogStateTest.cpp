@@ -46,7 +46,7 @@ protected:
         ASSERT_TRUE(previewView.resizePicture(1000, 800));
         previewZoom.index = 5;
         previewZoom.factor = 0.125;
-        levelEdit = {1, 0};
+        levelEdit = {1};
         progressStrip = {reinterpret_cast<LumoItem>(&broker), 100, 60, 3};
         markUndefined = markWhiteClip = markBlackClip = false;
         previewCanvas = imageSuite->createCanvas(400, 300);
@@ -99,7 +99,6 @@ TEST_F(DialogStateTest, ResetGivesTheStartValues)
     EXPECT_EQ(previewZoom.index, 2);
     EXPECT_EQ(previewZoom.factor, 1.0);
     EXPECT_EQ(levelEdit.previewPending, 0);
-    EXPECT_EQ(levelEdit.armed, 1);
     EXPECT_EQ(progressStrip.item, reinterpret_cast<LumoItem>(&broker));
     EXPECT_EQ(progressStrip.total, 0);
     EXPECT_EQ(progressStrip.position, 0);
@@ -137,7 +136,7 @@ TEST_F(DialogStateTest, ReleaseFreesEverythingAndHandsTheSuitesBack)
                                         "Lumo Tracker Suite", "Lumo Drawer Suite", "Lumo Image Suite"}));
     // Kept for the next dialog.
     EXPECT_EQ(previewZoom.index, 5);
-    EXPECT_EQ(levelEdit.armed, 0);
+    EXPECT_EQ(levelEdit.previewPending, 1);
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -94,9 +94,8 @@ TEST_F(ImportDialog, OkDeliversThePictureAndCancelNothing)
         EXPECT_EQ(host.dialogs.liveImageCount(), 0u);
         EXPECT_TRUE(host.dialogs.protocolErrors.empty());
         EXPECT_TRUE(host.services.liveBlocks.empty());
-        // Every dialog suite is handed back when the dialog ends.
-        for (const auto& [name, count] : host.services.heldSuites())
-            EXPECT_EQ(name, handleSuiteName) << count;
+        // Every suite is handed back once the import has ended.
+        EXPECT_TRUE(host.services.heldSuites().empty());
     }
     {
         PluginHost host(FITS_MODULE_PATH);
@@ -180,32 +179,101 @@ TEST_F(ImportDialog, ZoomOutStopsOnceThePictureIsAThirdOfThePane)
     EXPECT_TRUE(host.dialogs.protocolErrors.empty());
 }
 
-TEST_F(ImportDialog, ThePointerReadsThePixelUnderIt)
+TEST_F(ImportDialog, TheFirstZoomIsAStepWithAPicture)
 {
-    // A ramp, so that the value under the pointer tells where it is.
-    const long width = 64, height = 48;
-    samples::writeImage(path("ramp.fits"), 16, {width, height}, samples::rampValues(width, height));
+    // The 402 x 341 pane holds none of these at 6.25 %, where the narrow
+    // ones would have no row.
+    const struct {
+        long width, height;
+        const char* label;
+    } cases[] = {{8000, 400, "6.25%"}, {4000, 10, "12.5%"}, {4000, 4, "25%"}, {8000, 1, "100%"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        samples::writeImage(path("narrow.fits"), 8, {c.width, c.height},
+                            std::vector<double>(static_cast<size_t>(c.width * c.height), 7.0));
+        PluginHost host(FITS_MODULE_PATH);
+        std::string label;
+        withUser(host, [&](ModalDialog& dialog) {
+            label = dialog.item(zoomLabel).text;
+            act(dialog, "ok");
+        });
+        ASSERT_EQ(host.importFile(path("narrow.fits")), resultSuccess);
+        EXPECT_EQ(label, c.label);
+        EXPECT_TRUE(host.dialogs.protocolErrors.empty());
+    }
+}
+
+TEST_F(ImportDialog, ZoomInIsOfferedOnlyWhereItsPictureCanBeMade)
+{
+    // 400 % of 4096 x 1025 would be a picture of just over 256 MiB, which
+    // this dialog manager could make, but the preview does not ask for.
+    samples::writeImage(path("wide.fits"), 8, {4096, 1025}, std::vector<double>(4096 * 1025, 7.0));
     PluginHost host(FITS_MODULE_PATH);
-    std::vector<std::string> readouts;
+    host.dialogs.imageByteLimit = int64_t{256} << 20;
+    std::vector<std::string> labels;
     withUser(host, [&](ModalDialog& dialog) {
-        // A zoom step renders the preview; the readout follows the pointer over it.
-        act(dialog, "click 7\nclick 5\nmove 3 201 170");
-        readouts = {dialog.item(xValue).text, dialog.item(yValue).text, dialog.item(pixelValue).text};
+        labels.push_back(dialog.item(zoomLabel).text);
+        while (dialog.item(zoomIn).enabled && labels.size() < 10) {
+            act(dialog, "click 7");
+            labels.push_back(dialog.item(zoomLabel).text);
+        }
         act(dialog, "ok");
     });
-    ASSERT_EQ(host.importFile(path("ramp.fits")), resultSuccess);
-    ASSERT_EQ(readouts.size(), 3u);
-    int x = -1, y = -1;
-    ASSERT_EQ(std::sscanf(readouts[0].c_str(), "%d", &x), 1) << readouts[0];
-    ASSERT_EQ(std::sscanf(readouts[1].c_str(), "%d", &y), 1) << readouts[1];
-    ASSERT_GE(x, 0);
-    ASSERT_LT(x, width);
-    ASSERT_GE(y, 0);
-    ASSERT_LT(y, height);
-    // The readout's Y runs top-down like the picture: FITS row height - y - 1.
-    char expected[32];
-    std::snprintf(expected, sizeof expected, "%.2f", static_cast<double>((height - 1 - y) * width + x));
-    EXPECT_EQ(readouts[2], expected);
+    ASSERT_EQ(host.importFile(path("wide.fits")), resultSuccess);
+    // Every click on "+" took a step.
+    EXPECT_EQ(labels, (std::vector<std::string>{"6.25%", "12.5%", "25%", "50%", "100%", "200%"}));
+}
+
+// What X, Y and Value show after each step of the user's, one dialog.
+struct ReadoutStep {
+    const char* actions;
+    const char* x;
+    const char* y;
+    const char* value;
+};
+
+TEST_F(ImportDialog, TheReadoutShowsThePixelUnderThePointerAfterEveryUpdate)
+{
+    // Two planes of a 64 x 48 ramp, the second 1000 higher: sample
+    // 64 r + x at FITS row r. At 100 % the picture's top-left corner lies
+    // at (169, 146) of the 402 x 341 pane.
+    const long width = 64, height = 48;
+    std::vector<double> values = samples::rampValues(width, height);
+    for (double v : samples::rampValues(width, height, 1000.0))
+        values.push_back(v);
+    samples::writeImage(path("planes.fits"), 16, {width, height, 2}, values);
+    const ReadoutStep steps[] = {
+        {"", "", "", ""},
+        // Display row 1 is FITS row 46.
+        {"move 3 170 147", "1", "1", "2945.00"},
+        {"move 3 100 100", "", "", ""},
+        {"move 3 232 193", "63", "47", "63.00"},
+        {"move 3 169 146", "0", "0", "3008.00"},
+        // The other plane, the stretch and a changes show the same pixel's new value.
+        {"choose 15 1", "0", "0", "4008.00"},
+        {"choose 37 1\ntype 39 \"992\"", "0", "0", "3.70"},
+        // Levels do not bound the value.
+        {"type 43 \"3.8\"\ntype 45 \"3.9\"\nclick 25", "0", "0", "3.70"},
+        {"uncheck 47", "", "", ""},
+        {"check 47", "", "", ""},
+        {"move 3 170 147", "1", "1", "3.69"},
+    };
+    PluginHost host(FITS_MODULE_PATH);
+    std::vector<std::vector<std::string>> shown;
+    withUser(host, [&](ModalDialog& dialog) {
+        for (const ReadoutStep& step : steps) {
+            act(dialog, step.actions);
+            shown.push_back({dialog.item(xValue).text, dialog.item(yValue).text, dialog.item(pixelValue).text});
+        }
+        act(dialog, "ok");
+    });
+    ASSERT_EQ(host.importFile(path("planes.fits")), resultSuccess);
+    ASSERT_TRUE(host.dialogs.runs[0].failure.empty()) << host.dialogs.runs[0].failure;
+    ASSERT_EQ(shown.size(), std::size(steps));
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(steps[i].actions);
+        EXPECT_EQ(shown[i], (std::vector<std::string>{steps[i].x, steps[i].y, steps[i].value}));
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // progress callback stops.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstdint>
 #include <limits>
 #include <ostream>
@@ -222,25 +223,25 @@ TEST_F(PreviewRenderTest, OneToOneShowsTheTopFitsRowFirst)
     EXPECT_EQ(picture.at(2, 1), grey(2));
 }
 
-struct BlockEdgeCase {
+struct BlockShapeCase {
     const char* name;
     int32_t width, height, pictureWidth, pictureHeight;
     std::vector<int> expected;  // the greys of picture row 0
 };
 
-void PrintTo(const BlockEdgeCase& c, std::ostream* out)
+void PrintTo(const BlockShapeCase& c, std::ostream* out)
 {
     *out << c.name;
 }
 
-class BlockEdgeTest : public PreviewRenderTest, public ::testing::WithParamInterface<BlockEdgeCase> {};
+class BlockShapeTest : public PreviewRenderTest, public ::testing::WithParamInterface<BlockShapeCase> {};
 
-// The ratio comes from the heights, so a block can be wider than what is
-// left of the row: it averages the last k columns, or the whole row when
-// the row is narrower than k. Samples are 10 x + r.
-TEST_P(BlockEdgeTest, BlocksPastTheRowEndStayInsideThePlane)
+// Columns and rows each have their own ratio of plane to picture pixels, so
+// a block is as wide as the columns' ratio and as high as the rows'.
+// Samples are 10 x + r.
+TEST_P(BlockShapeTest, BlocksFollowTheRatioOfEachAxis)
 {
-    const BlockEdgeCase& c = GetParam();
+    const BlockShapeCase& c = GetParam();
     loadPlane(16, c.width, c.height, [](int32_t x, int32_t r) { return 10 * x + r; });
     Picture picture(c.pictureWidth, c.pictureHeight);
     render(picture);
@@ -249,13 +250,16 @@ TEST_P(BlockEdgeTest, BlocksPastTheRowEndStayInsideThePlane)
         EXPECT_EQ(picture.at(j, 0), grey(c.expected[static_cast<size_t>(j)])) << "column " << j;
 }
 
-INSTANTIATE_TEST_SUITE_P(Render, BlockEdgeTest,
-                         ::testing::Values(
-                             // k 5: columns 0..4 (mean 2) and 3..7 (mean 5), rows 0..4 (mean 2).
-                             BlockEdgeCase{"LastBlockMovedLeft", 8, 5, 2, 1, {22, 52}},
-                             // k 7 over a row of 4: columns 0..3 (mean 1.5), rows 0..6 (mean 3).
-                             BlockEdgeCase{"RowNarrowerThanBlock", 4, 7, 1, 1, {18}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Render, BlockShapeTest,
+    ::testing::Values(
+        // Blocks of 4 columns by 5 rows: x 0..3 (mean 1.5) and 4..7 (mean 5.5), rows 0..4 (mean 2).
+        BlockShapeCase{"WiderThanHigh", 8, 5, 2, 1, {17, 57}},
+        // Blocks of 2 columns by 4 rows: x 2j and 2j + 1, rows 0..3 (mean 1.5).
+        BlockShapeCase{"FewRows", 6, 4, 3, 1, {6, 26, 46}},
+        // One block of the whole plane: x 0..3 (mean 1.5), rows 0..6 (mean 3).
+        BlockShapeCase{"HigherThanWide", 4, 7, 1, 1, {18}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct ColourCase {
     const char* name;
@@ -299,10 +303,19 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{"LevelsInStretchedUnits", StretchFunction::Log, 2, 4, 1000, true, grey(127)},
                       ColourCase{"UndefinedStretchMarked", StretchFunction::Log, 0, 3, 0, true, red},
                       ColourCase{"UndefinedStretchUnmarked", StretchFunction::Log, 0, 3, -5, false, black},
-                      ColourCase{"EqualLevelsBelow", StretchFunction::Linear, 5, 5, 3, true, red},
-                      ColourCase{"EqualLevelsAt", StretchFunction::Linear, 5, 5, 5, true, red},
-                      ColourCase{"EqualLevelsAtZero", StretchFunction::Linear, 0, 0, 0, true, red},
-                      ColourCase{"EqualLevelsUnmarked", StretchFunction::Linear, 5, 5, 7, false, black}),
+                      // Equal levels are a threshold: below black clips, at or above white clips.
+                      ColourCase{"EqualLevelsBelow", StretchFunction::Linear, 5, 5, 3, true, blue},
+                      ColourCase{"EqualLevelsAt", StretchFunction::Linear, 5, 5, 5, true, green},
+                      ColourCase{"EqualLevelsAtZero", StretchFunction::Linear, 0, 0, 0, true, green},
+                      ColourCase{"EqualLevelsBelowUnmarked", StretchFunction::Linear, 5, 5, 3, false, black},
+                      ColourCase{"EqualLevelsAboveUnmarked", StretchFunction::Linear, 5, 5, 7, false, white},
+                      ColourCase{"EqualLogLevels", StretchFunction::Log, 2, 2, 1000, true, green},
+                      // A value beyond the largest double is clipped, not undefined.
+                      ColourCase{"OverflowAboveWhite", StretchFunction::Linear, 0, 1, 1e300, true, green},
+                      ColourCase{"OverflowBelowBlack", StretchFunction::Linear, 0, 1, -1e300, true, blue},
+                      // 2 * DBL_MAX apart: 0 lies half way.
+                      ColourCase{"LevelsFurtherApartThanTheLargestDouble", StretchFunction::Linear, -DBL_MAX,
+                                 DBL_MAX, 0, true, grey(127)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 int32_t rowsBeforeStop = 0;

@@ -1,6 +1,7 @@
 // The preview's zoom steps and the geometry between pane, picture and image.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 
 #include "DialogManager.h"
@@ -40,7 +41,7 @@ void PrintTo(const FitCase& c, std::ostream* out)
 
 class FitTest : public ::testing::TestWithParam<FitCase> {};
 
-TEST_P(FitTest, LargestStepThatFitsNeverAbove100Percent)
+TEST_P(FitTest, LargestStepThatFitsNeverAbove100PercentWithAPicture)
 {
     const FitCase& c = GetParam();
     PreviewViewport view;
@@ -63,8 +64,12 @@ INSTANTIATE_TEST_SUITE_P(Zoom, FitTest,
                              FitCase{800, 600, 400, 300, 3}, FitCase{801, 600, 400, 300, 4},
                              FitCase{401, 300, 400, 300, 3},
                              // Nothing fits: 6.25 % all the same.
-                             FitCase{4000, 4, 400, 300, 6}, FitCase{100000, 100000, 400, 300, 6},
-                             FitCase{6400, 4800, 400, 300, 6}));
+                             FitCase{100000, 100000, 400, 300, 6}, FitCase{6400, 4800, 400, 300, 6},
+                             // Nothing fits, and the smaller steps' pictures have no row:
+                             // 4000 x 10 is 500 x 1 at 12.5 %, 4000 x 4 is 1000 x 1 at 25 %.
+                             FitCase{4000, 10, 400, 300, 5}, FitCase{4000, 4, 400, 300, 4},
+                             FitCase{40000, 2, 400, 300, 3}, FitCase{40000, 1, 400, 300, 2},
+                             FitCase{1, 40000, 400, 300, 2}));
 
 TEST(ZoomStateTest, StepsThroughTheTable)
 {
@@ -173,10 +178,10 @@ TEST_F(ViewportTest, FirstPictureIsCentredAndZoomKeepsTheMiddle)
 struct MappingCase {
     const char* name;
     int32_t pictureWidth, pictureHeight;
-    double factor;
+    int32_t imageWidth, imageHeight;
     int32_t centerX, centerY;
     int32_t paneX, paneY;
-    int32_t imageX, imageY;
+    std::optional<LumoPoint> expected;
 };
 
 void PrintTo(const MappingCase& c, std::ostream* out)
@@ -191,24 +196,30 @@ TEST_P(MappingTest, PanePositionGivesTheImagePixel)
     const MappingCase& c = GetParam();
     ASSERT_TRUE(view.resizePicture(c.pictureWidth, c.pictureHeight));
     view.setCenter(c.centerX, c.centerY);
-    const LumoPoint pixel = view.paneToImage(c.paneX, c.paneY, c.factor);
-    EXPECT_EQ(pixel.x, c.imageX);
-    EXPECT_EQ(pixel.y, c.imageY);
+    const std::optional<LumoPoint> pixel = view.paneToImage(c.paneX, c.paneY, c.imageWidth, c.imageHeight);
+    ASSERT_EQ(pixel.has_value(), c.expected.has_value());
+    if (pixel) {
+        EXPECT_EQ(pixel->x, c.expected->x);
+        EXPECT_EQ(pixel->y, c.expected->y);
+    }
 }
 
 // Pane 400 x 300: the picture pixel under (x, y) is centre - (200, 150) + (x, y).
 INSTANTIATE_TEST_SUITE_P(Viewport, MappingTest,
                          ::testing::Values(
                              // A 500 x 400 image at 200 %.
-                             MappingCase{"EnlargedTopLeft", 1000, 800, 2.0, 500, 400, 0, 0, 150, 125},
-                             MappingCase{"EnlargedBottomRight", 1000, 800, 2.0, 500, 400, 399, 299, 349, 274},
-                             // The margin right of and below the picture reports its last pixel.
-                             MappingCase{"RightMargin", 1000, 800, 2.0, 850, 700, 399, 299, 499, 399},
-                             MappingCase{"LeftMargin", 1000, 800, 2.0, 150, 100, 10, 20, 0, 0},
+                             MappingCase{"EnlargedTopLeft", 1000, 800, 500, 400, 500, 400, 0, 0, LumoPoint{150, 125}},
+                             MappingCase{"EnlargedBottomRight", 1000, 800, 500, 400, 500, 400, 399, 299,
+                                         LumoPoint{349, 274}},
+                             // No pixel lies under the margin beside the picture.
+                             MappingCase{"RightMargin", 1000, 800, 500, 400, 850, 700, 399, 299, std::nullopt},
+                             MappingCase{"LeftMargin", 1000, 800, 500, 400, 150, 100, 10, 20, std::nullopt},
                              // A 1000 x 800 image at 25 %.
-                             MappingCase{"Shrunk", 250, 200, 0.25, 0, 0, 200, 150, 500, 400},
-                             // Outside a picture smaller than the pane.
-                             MappingCase{"BesideSmallPicture", 250, 200, 0.25, 0, 0, 0, 299, 0, 796}),
+                             MappingCase{"Shrunk", 250, 200, 1000, 800, 0, 0, 200, 150, LumoPoint{500, 400}},
+                             MappingCase{"BesideSmallPicture", 250, 200, 1000, 800, 0, 0, 0, 299, std::nullopt},
+                             // A 4000 x 10 image at 25 %: 1000 x 2, whose rows stand for 5 image rows each.
+                             MappingCase{"ShrunkRowsOfTheirOwn", 1000, 2, 4000, 10, 500, 0, 200, 150,
+                                         LumoPoint{2000, 5}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ViewportTest, RefusedPictureIsNotAskedForAgain)
@@ -234,16 +245,17 @@ TEST_F(ViewportTest, RefusedPictureIsNotAskedForAgain)
     EXPECT_EQ(broker.liveImages(), 0);
 }
 
-TEST_F(ViewportTest, PictureBeyondTheAddressSpaceIsNeverAskedFor)
+TEST_F(ViewportTest, PictureAboveTheLargestIsNeverAskedFor)
 {
-    // 32768 x 32768 pixels are 4 GiB: more than a 32-bit process can address.
-    const bool addressable = sizeof(void*) > 4;
-    EXPECT_EQ(view.mayHold(32768, 32768), addressable);
-    EXPECT_TRUE(view.mayHold(16384, 16384));
-    if (!addressable) {
-        EXPECT_FALSE(view.resizePicture(32768, 32768));
-        EXPECT_EQ(broker.liveImages(), 0);
-    }
+    // 8192 x 8192 pixels are 256 MiB: 200 % of a 4096 x 4096 image, not 400 %.
+    EXPECT_TRUE(view.mayHold(8192, 8192));
+    EXPECT_FALSE(view.mayHold(8192, 8193));
+    EXPECT_FALSE(view.mayHold(16384, 16384));
+    EXPECT_FALSE(view.mayHold(32768, 32768));
+    EXPECT_FALSE(view.resizePicture(16384, 16384));
+    EXPECT_EQ(broker.liveImages(), 0);
+    // Nothing was refused: a picture of the largest size is still asked for.
+    EXPECT_TRUE(view.mayHold(8192, 8192));
 }
 
 TEST_F(ViewportTest, ResetDestroysThePictureAndClearsTheNumbers)

@@ -132,7 +132,8 @@ struct NullCase {
     int bitpix;
     std::vector<std::string> cards;
     std::vector<double> written;
-    double minimum, maximum;
+    double minimum, maximum;  // NaN: no range
+    int64_t definedCount;
 };
 
 void PrintTo(const NullCase& c, std::ostream* out)
@@ -141,10 +142,10 @@ void PrintTo(const NullCase& c, std::ostream* out)
 }
 
 const NullCase nullCases[] = {
-    {"FloatNaN", -32, {}, {1, nan, 5, -2}, -2, 5},
-    {"DoubleNaN", -64, {}, {nan, 3, nan, 4}, 3, 4},
-    {"IntegerBlank", 16, {"BLANK   = -999"}, {-999, 3, 10, 4}, 3, 10},
-    {"AllUndefined", -32, {}, {nan, nan, nan, nan}, DBL_MAX, -DBL_MAX},
+    {"FloatNaN", -32, {}, {1, nan, 5, -2}, -2, 5, 3},
+    {"DoubleNaN", -64, {}, {nan, 3, nan, 4}, 3, 4, 2},
+    {"IntegerBlank", 16, {"BLANK   = -999"}, {-999, 3, 10, 4}, 3, 10, 3},
+    {"AllUndefined", -32, {}, {nan, nan, nan, nan}, nan, nan, 0},
 };
 
 class NullTest : public PlaneTest, public ::testing::WithParamInterface<NullCase> {};
@@ -159,8 +160,12 @@ TEST_P(NullTest, UndefinedPixelsStayOutOfTheRange)
     double low = 0.0;
     double high = 0.0;
     image.dataRange(low, high);
-    EXPECT_EQ(low, c.minimum);
-    EXPECT_EQ(high, c.maximum);
+    // The range gives the default levels, so a plane without it has none.
+    for (double value : {low, image.blackLevel})
+        EXPECT_TRUE(std::isnan(c.minimum) ? std::isnan(value) : value == c.minimum) << value;
+    for (double value : {high, image.whiteLevel})
+        EXPECT_TRUE(std::isnan(c.maximum) ? std::isnan(value) : value == c.maximum) << value;
+    EXPECT_EQ(image.definedSampleCount(), c.definedCount);
     // The host preset accepts a transparency plane; one that does not gets one plane.
     EXPECT_EQ(image.outputPlaneCount(), 2);
     host.params.transparencyIndex = 0;
@@ -170,7 +175,7 @@ TEST_P(NullTest, UndefinedPixelsStayOutOfTheRange)
 INSTANTIATE_TEST_SUITE_P(Planes, NullTest, ::testing::ValuesIn(nullCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PlaneTest, StretchedRangeCountsUndefinedResultsAsZero)
+TEST_F(PlaneTest, StretchedRangeLeavesUndefinedResultsOut)
 {
     openImage(-32, {2, 2}, {0, 100, 50, 20});
     ASSERT_EQ(image.loadPlane(0, 1), 0);
@@ -181,8 +186,18 @@ TEST_F(PlaneTest, StretchedRangeCountsUndefinedResultsAsZero)
     double low = 0.0;
     double high = 0.0;
     image.dataRange(low, high);
-    EXPECT_EQ(low, 0.0);
+    EXPECT_EQ(low, std::log10(20.0));
     EXPECT_EQ(high, 2.0);
+    EXPECT_EQ(image.definedSampleCount(), 3);
+
+    // With a = -99.5 no sample has a log(log(image + a)): the largest t is 0.5.
+    image.stretchFunction = StretchFunction::LogLog;
+    image.stretchA = -99.5;
+    image.computeRange(true);
+    image.dataRange(low, high);
+    EXPECT_TRUE(std::isnan(low));
+    EXPECT_TRUE(std::isnan(high));
+    EXPECT_EQ(image.definedSampleCount(), 0);
 }
 
 TEST_F(PlaneTest, PlanesAreReadOnlyWhenTheChoiceChangesAndBlocksAreReusedWhileTheyFit)

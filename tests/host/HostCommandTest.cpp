@@ -8,9 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SampleFiles.h"
@@ -135,6 +138,38 @@ TEST_F(HostCommand, AboutShowsThePictureUntilAClickClosesIt)
     EXPECT_EQ(output, "selector 0 (about): result -128 (cancelled)\n");
 }
 
+TEST_F(HostCommand, VerboseRunsEndWithEverySuiteHandedBack)
+{
+    samples::writeFloatWithNans(path("nan.fits"));
+    // The about box always ends cancelled.
+    const std::pair<std::string, int> runs[] = {
+        {"about", 1}, {"import " + path("nan.fits"), 0}, {"import " + path("nan.fits") + " --dialog", 0}};
+    for (const auto& [command, exitCode] : runs) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(run("-v " + command), exitCode) << output;
+        std::map<std::string, int> held;
+        std::string last;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            // suite acquired: "NAME" VERSION -> ANSWER
+            for (const char* event : {"suite acquired: ", "suite released: "}) {
+                const size_t answer = line.find(" -> ");
+                if (line.rfind(event, 0) != 0 || answer == std::string::npos)
+                    continue;
+                last = line;
+                if (line.compare(answer, std::string::npos, " -> 0") != 0)
+                    continue;
+                const size_t start = std::strlen(event);
+                held[line.substr(start, answer - start)] += event[6] == 'a' ? 1 : -1;
+            }
+        }
+        ASSERT_FALSE(last.empty()) << output;
+        EXPECT_EQ(last.rfind("suite released: ", 0), 0u) << last;
+        for (const auto& [suite, count] : held)
+            EXPECT_EQ(count, 0) << suite;
+    }
+}
+
 TEST_F(HostCommand, CommandLineMistakesAreRefusedBeforeAnythingRuns)
 {
     samples::writeUint8(path("small.fits"));
@@ -145,6 +180,18 @@ TEST_F(HostCommand, CommandLineMistakesAreRefusedBeforeAnythingRuns)
     EXPECT_NE(output.find("cannot load module"), std::string::npos) << output;
     EXPECT_EQ(run("--help"), 0);
     EXPECT_NE(output.find("usage: tessary-host"), std::string::npos);
+    // A level or a that the dialog would refuse, named with its option.
+    const struct {
+        const char* option;
+        const char* value;
+    } numbers[] = {{"--black", "abc"}, {"--white", "''"}, {"--a", "nan"},    {"--white", "inf"},
+                   {"--black", "1e40"}, {"--black", "0x40"}, {"--white", "150,5"}, {"--black", "1e-50"}};
+    for (const auto& number : numbers) {
+        EXPECT_EQ(run("import " + path("small.fits") + " " + number.option + " " + number.value), 2) << number.value;
+        EXPECT_NE(output.find(std::string(number.option) + " takes a decimal number"), std::string::npos) << output;
+        EXPECT_EQ(output.find("selector"), std::string::npos) << output;
+    }
+    EXPECT_EQ(run("import " + path("small.fits") + " --stretch log --a +.5 --black -5e-1 --white 2.5E+2"), 0) << output;
     EXPECT_EQ(files(), std::vector<std::string>{"small.fits"});
 }
 

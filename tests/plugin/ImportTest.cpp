@@ -37,8 +37,7 @@ protected:
     {
         EXPECT_TRUE(host.services.liveBlocks.empty());
         EXPECT_EQ(host.buffers.liveCount(), 0u);
-        for (const auto& [name, count] : host.services.heldSuites())
-            EXPECT_EQ(name, handleSuiteName) << count;
+        EXPECT_TRUE(host.services.heldSuites().empty());
         EXPECT_TRUE(host.services.protocolErrors.empty());
         EXPECT_TRUE(host.buffers.protocolErrors.empty());
         EXPECT_TRUE(host.receiver.protocolErrors.empty());
@@ -64,6 +63,7 @@ struct LinearCase {
     samples::ImageOptions options;
     double minimumStored;  // of the ramp, before scaling
     int depth;
+    const char* hostVersion = "8.0";
 };
 
 TEST_F(Import, WithoutTheUserTheFirstPlaneIsStretchedFromMinimumToMaximum)
@@ -79,6 +79,8 @@ TEST_F(Import, WithoutTheUserTheFirstPlaneIsStretchedFromMinimumToMaximum)
         {"float32", -32, {}, -2.5, 16},
         {"float64", -64, {}, 1e6, 16},
         {"scaled", 16, scaled, -7, 16},
+        // A host of major version 2 takes 8-bit data only, with or without the dialog.
+        {"int16 on a host of major version 2", 16, {}, -20, 8, "2.0"},
     };
     for (const LinearCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,6 +89,7 @@ TEST_F(Import, WithoutTheUserTheFirstPlaneIsStretchedFromMinimumToMaximum)
             for (double& v : stored)
                 v *= 1000;  // reach beyond 16 bits
         samples::writeImage(path("linear.fits"), c.bitpix, {width, height}, stored, c.options);
+        setHostVersionRecord(buildVersionRecord(c.hostVersion));
         PluginHost host(FITS_MODULE_PATH);
         ASSERT_EQ(host.importFile(path("linear.fits")), resultSuccess);
 
@@ -164,13 +167,15 @@ TEST_F(Import, FirstSupportedImageIsTheOneImported)
     EXPECT_EQ(host.receiver.picture.height, samples::rampHeight);
 }
 
-TEST_F(Import, AConstantPlaneIsDeliveredBlack)
+// Its levels are equal, a threshold that every pixel reaches.
+TEST_F(Import, AConstantPlaneIsDeliveredWhite)
 {
     samples::writeConstant(path("constant.fits"));
     PluginHost host(FITS_MODULE_PATH);
     ASSERT_EQ(host.importFile(path("constant.fits")), resultSuccess);
+    ASSERT_FALSE(host.receiver.picture.planes[0].empty());
     for (uint16_t value : host.receiver.picture.planes[0])
-        ASSERT_EQ(value, 0);
+        ASSERT_EQ(value, 65535);
 }
 
 TEST_F(Import, FilesTheUserCannotHaveEndWithTheirAlert)
@@ -244,9 +249,9 @@ TEST_F(Import, TheHostCanStopTheTransfer)
     PluginHost host(FITS_MODULE_PATH);
     host.receiver.stopAtCall = 3;
     host.receiver.stopAnswer = -9999;
-    // The transfer keeps the host's answer for the next selector to report.
+    // The host's answer ends the import with the selector that delivers.
     EXPECT_EQ(host.importFile(path("stop.fits")), -9999);
-    ASSERT_EQ(host.calls.back().selector, selectorReadFinish);
+    ASSERT_EQ(host.calls.back().selector, selectorReadContinue);
     EXPECT_EQ(host.receiver.advanceCalls, 3);
     // The three rows delivered are the bottom three of the picture.
     EXPECT_EQ(host.receiver.picture.rowsDelivered[0], 3);

@@ -5,12 +5,11 @@
 
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "HostProtocol.h"
-#include "PersistentOptions.h"
+#include "OptionsRecord.h"
 #include "PluginHost.h"
 #include "SampleFiles.h"
 
@@ -46,16 +45,6 @@ private:
         return file.path;
     }
 };
-
-PersistentOptions optionsIn(const PluginHost& host)
-{
-    const auto* record = reinterpret_cast<const HostHandleRecord*>(host.dataWord);
-    EXPECT_NE(record, nullptr);
-    PersistentOptions options{};
-    if (record != nullptr && record->bytes.size() >= sizeof options)
-        std::memcpy(&options, record->bytes.data(), sizeof options);
-    return options;
-}
 
 // Everything the module keeps between calls belongs to the plug-in object.
 bool objectAlive(const PluginHost& host)
@@ -113,9 +102,12 @@ struct SelectorCase {
 TEST(PluginMain, SelectorsRunTheirHandlerAndFinishTheObjectWhenTheirGroupEnds)
 {
     const SelectorCase cases[] = {
-        {-1, 0, false}, {0, -128, true}, {1, 0, false},  {2, 0, false},  {3, 0, false},
-        {4, 0, true},   {5, 0, false},   {7, 0, false},  {8, 0, true},   {9, 0, false},
-        {12, 0, true},  {15, 0, false},  {16, 0, true},  {17, 0, false}, {18, 0, false},
+        // The about box has an object of its own and leaves the import's alone.
+        {-1, 0, false}, {0, -128, false}, {1, 0, false},  {2, 0, false},
+        // Continuing before a plane was loaded delivers nothing: a failure.
+        {3, -50, true}, {4, 0, true},     {5, 0, false},  {7, 0, false},
+        {8, 0, true},   {9, 0, false},    {12, 0, true},  {15, 0, false},
+        {16, 0, true},  {17, 0, false},   {18, 0, false},
     };
     for (const SelectorCase& c : cases) {
         SCOPED_TRACE(c.selector);

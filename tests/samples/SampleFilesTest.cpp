@@ -162,10 +162,14 @@ TEST_F(SampleFilesTest, GoodKindsHaveTheirHdus)
         {"unsupported-axes.fits", {{IMAGE_HDU, 16, {100}}, {IMAGE_HDU, 16, {2, 2, 2, 2, 2}}}},
         {"all-nan.fits", {{IMAGE_HDU, -32, {16, 12}}}},
         {"constant.fits", {{IMAGE_HDU, 16, {16, 12}}}},
+        {"mosaic_nan_border.fits", {{IMAGE_HDU, -32, {50, 40}}}},
         {"tile-compressed.fits", {{IMAGE_HDU, 16, {}}, {IMAGE_HDU, 16, {128, 96}}}},
         {"gzipped.fits.gz", {{IMAGE_HDU, 16, {64, 48}}}},
         {"zero-axis.fits", {{IMAGE_HDU, 16, {10, 0}}}},
         {"wide.fits", {{IMAGE_HDU, 8, {40000, 2}}}},
+        {"blank_int16.fits", {{IMAGE_HDU, 16, {64, 48}}}},
+        {"constant_plane.fits", {{IMAGE_HDU, -32, {32, 24}}}},
+        {"all_nan_plane.fits", {{IMAGE_HDU, -32, {32, 24, 2}}}},
     };
 
     std::set<std::string> covered;
@@ -246,9 +250,12 @@ TEST_F(SampleFilesTest, PixelsFollowTheirClosedForm)
         {"unsupported-axes.fits", 1, ramp},
         {"all-nan.fits", 1, [](long, long, long, long) { return nan; }},
         {"constant.fits", 1, [](long, long, long, long) { return 1234.0; }},
+        {"mosaic_nan_border.fits", 1, [](long, long x, long y, long) { return x < 20 ? nan : 980.0 + x + y; }},
         {"tile-compressed.fits", 2, [](long i, long, long, long) { return i - 6144.0; }},
         {"gzipped.fits.gz", 1, ramp},
         {"wide.fits", 1, [](long i, long, long, long) { return double(i % 256); }},
+        {"constant_plane.fits", 1, [](long, long, long, long) { return 700.5; }},
+        {"all_nan_plane.fits", 1, [](long i, long, long, long p) { return p == 1 ? i + 100.0 : nan; }},
     };
 
     for (const Content& c : cases) {
@@ -275,6 +282,34 @@ TEST_F(SampleFilesTest, PixelsFollowTheirClosedForm)
     }
 }
 
+TEST_F(SampleFilesTest, SkySamplesAreUndefinedWherePromised)
+{
+    struct Sky {
+        std::string fileName;
+        double level;
+        double noise;
+        std::function<bool(long i, long x)> undefined;
+    };
+    const Sky cases[] = {
+        {"blank_int16.fits", 1049.0, 28.0, [](long i, long) { return i >= 100 && (i - 100) % 613 == 0; }},
+    };
+    for (const Sky& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        Fits file = openAt(c.fileName, 1);
+        const Image image = readImage(file.get());
+        long undefined = 0;
+        for (size_t k = 0; k < image.values.size(); ++k) {
+            const long i = static_cast<long>(k);
+            ASSERT_EQ(image.undefined[k] != 0, c.undefined(i, i % image.axes[0])) << "pixel " << k;
+            undefined += image.undefined[k] != 0;
+            if (image.undefined[k] == 0) {
+                ASSERT_LT(std::fabs(image.values[k] - c.level), 6 * c.noise) << "pixel " << k;
+            }
+        }
+        EXPECT_EQ(undefined, c.fileName == "blank_int16.fits" ? 5 : 40 * 60);
+    }
+}
+
 TEST_F(SampleFilesTest, ScalingKeywordsAreAsPromised)
 {
     struct Keyword {
@@ -293,6 +328,7 @@ TEST_F(SampleFilesTest, ScalingKeywordsAreAsPromised)
         {"bscale-novalue.fits", "BSCALE", VALUE_UNDEFINED, 0.0},
         {"bscale-novalue.fits", "BZERO", 0, 1000.0},
         {"int16-blank.fits", "BLANK", 0, -32768.0},
+        {"blank_int16.fits", "BLANK", 0, -32768.0},
         {"int16-blank.fits", "BZERO", KEY_NO_EXIST, 0.0},
         {"starfield.fits", "BZERO", 0, 32768.0},
         {"starfield.fits", "BSCALE", KEY_NO_EXIST, 0.0},

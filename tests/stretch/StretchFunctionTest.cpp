@@ -1,6 +1,7 @@
 // The five stretch functions, where they are defined, and the level mapping.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -101,6 +102,9 @@ const LevelsCase levelsCases[] = {
     {StretchFunction::Linear, 20, 10, 8, 10, 255},  // white below black inverts
     {StretchFunction::Log, 0, 2, 8, 10, 127.5},     // levels are in log units
     {StretchFunction::Log, 0, 2, 8, 0, undefined},  // undefined results are not scaled
+    // Levels further apart than the largest double still have their slope.
+    {StretchFunction::Linear, -DBL_MAX, DBL_MAX, 8, 0, 127.5},
+    {StretchFunction::Linear, -DBL_MAX, DBL_MAX, 16, DBL_MAX / 2, 65535 * 0.75},
 };
 
 class LevelsTest : public ::testing::TestWithParam<LevelsCase> {};
@@ -118,6 +122,63 @@ TEST_P(LevelsTest, LevelsMapBlackToZeroAndWhiteToTheOutputMaximum)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelsTest, ::testing::ValuesIn(levelsCases));
+
+enum class Side { Black, White, Undefined };
+
+struct ThresholdCase {
+    StretchFunction function;
+    double level;
+    int32_t depth;
+    double sample;
+    Side side;
+};
+
+void PrintTo(const ThresholdCase& c, std::ostream* out)
+{
+    *out << "function " << static_cast<int>(c.function) << ", levels at " << c.level << ", depth " << c.depth
+         << ", sample " << c.sample;
+}
+
+const ThresholdCase thresholdCases[] = {
+    {StretchFunction::Linear, 5, 8, 4.999, Side::Black},
+    {StretchFunction::Linear, 5, 8, 5, Side::White},
+    {StretchFunction::Linear, 5, 16, 1e300, Side::White},
+    {StretchFunction::Linear, 0, 8, -0.0, Side::White},
+    {StretchFunction::Linear, 0, 8, -1e-300, Side::Black},
+    {StretchFunction::Linear, 5, 8, nan, Side::Undefined},
+    {StretchFunction::Log, 2, 16, 99, Side::Black},
+    {StretchFunction::Log, 2, 16, 100, Side::White},
+    {StretchFunction::Log, 2, 16, 0, Side::Undefined},
+};
+
+class ThresholdTest : public ::testing::TestWithParam<ThresholdCase> {};
+
+TEST_P(ThresholdTest, EqualLevelsPutEachDefinedValueBeyondOneEnd)
+{
+    const ThresholdCase& c = GetParam();
+    FitsImage image;
+    image.stretchFunction = c.function;
+    image.blackLevel = c.level;
+    image.whiteLevel = c.level;
+    image.outputDepth = c.depth;
+    const double largest = c.depth == 8 ? 255.0 : 65535.0;
+
+    const double value = stretchOne(image, true, c.sample);
+    switch (c.side) {
+    case Side::Black:
+        EXPECT_LT(value, 0.0);
+        break;
+    case Side::White:
+        EXPECT_GT(value, largest);
+        EXPECT_TRUE(std::isfinite(value)) << value;
+        break;
+    case Side::Undefined:
+        expectSameValue(value, c.function == StretchFunction::Linear ? nan : undefined);
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ThresholdTest, ::testing::ValuesIn(thresholdCases));
 
 TEST(StretchSelectionTest, UnknownFunctionFailsWithGeneralFailure)
 {

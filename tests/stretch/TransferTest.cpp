@@ -3,6 +3,7 @@
 // that stops the transfer.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstdint>
 #include <limits>
 #include <ostream>
@@ -50,7 +51,8 @@ struct OutputCase {
     const char* name;
     int32_t depth;
     double black, white;
-    std::vector<uint32_t> expected;  // for the samples 50, -3, 200, 100, 0
+    std::vector<double> samples;
+    std::vector<uint32_t> expected;
 };
 
 void PrintTo(const OutputCase& c, std::ostream* out)
@@ -58,14 +60,22 @@ void PrintTo(const OutputCase& c, std::ostream* out)
     *out << c.name;
 }
 
+const std::vector<double> spread = {50, -3, 200, 100, 0};
+
 const OutputCase outputCases[] = {
     // 100 * (255 / 100) is 254.99999999999997, which truncates to 254.
-    {"EightBits", 8, 0, 100, {127, 0, 255, 254, 0}},
-    {"SixteenBits", 16, 0, 100, {32767, 0, 65535, 65535, 0}},
+    {"EightBits", 8, 0, 100, spread, {127, 0, 255, 254, 0}},
+    {"SixteenBits", 16, 0, 100, spread, {32767, 0, 65535, 65535, 0}},
     // The offset -100 * (255 / -100) is 254.99999999999997 as well.
-    {"WhiteBelowBlackInverts", 8, 100, 0, {127, 255, 0, 0, 254}},
-    // An infinite scale leaves nothing finite to deliver.
-    {"EqualLevels", 8, -5, -5, {0, 0, 0, 0, 0}},
+    {"WhiteBelowBlackInverts", 8, 100, 0, spread, {127, 255, 0, 0, 254}},
+    // Equal levels are a threshold: below it black, at or above it white.
+    {"EqualLevelsAreAThreshold", 8, 50, 50, spread, {255, 0, 255, 255, 0}},
+    {"EqualLevelsAtZero", 16, 0, 0, {0, -1e-300, 1e-300, -5, 5}, {65535, 0, 65535, 0, 65535}},
+    // 1e300 * 255 overflows; it is a white clip all the same.
+    {"OverflowClipsToFullScale", 8, 0, 1, {1e300, -1e300, 0.5, 1, 0}, {255, 0, 127, 255, 0}},
+    // The levels lie 2 * DBL_MAX apart: 0 maps to 127.5, and +/-1e308 to
+    // 127.5 * (1 +/- 1e308 / DBL_MAX), 198.4 and 56.6.
+    {"LevelsFurtherApartThanTheLargestDouble", 8, -DBL_MAX, DBL_MAX, {0, 1e308, -1e308, 0, 0}, {127, 198, 56, 127, 127}},
 };
 
 class OutputTest : public TransferTest, public ::testing::WithParamInterface<OutputCase> {};
@@ -73,7 +83,7 @@ class OutputTest : public TransferTest, public ::testing::WithParamInterface<Out
 TEST_P(OutputTest, SamplesAreClampedAndTruncated)
 {
     const OutputCase& c = GetParam();
-    loadImage(-64, {5, 1}, {50, -3, 200, 100, 0});
+    loadImage(-64, {5, 1}, c.samples);
     image.outputDepth = c.depth;
     image.blackLevel = c.black;
     image.whiteLevel = c.white;
@@ -87,7 +97,7 @@ TEST_P(OutputTest, SamplesAreClampedAndTruncated)
 INSTANTIATE_TEST_SUITE_P(Levels, OutputTest, ::testing::ValuesIn(outputCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TransferTest, ConstantPlaneWithDefaultLevelsArrivesBlack)
+TEST_F(TransferTest, ConstantPlaneWithDefaultLevelsArrivesWhite)
 {
     loadImage(16, {3, 2}, {42, 42, 42, 42, 42, 42});
 
@@ -95,7 +105,7 @@ TEST_F(TransferTest, ConstantPlaneWithDefaultLevelsArrivesBlack)
 
     ASSERT_EQ(host.deliveries.size(), 2u);
     for (const FakeHost::Delivery& delivery : host.deliveries)
-        EXPECT_EQ(delivery.samples, (std::vector<uint32_t>{0, 0, 0}));
+        EXPECT_EQ(delivery.samples, (std::vector<uint32_t>{65535, 65535, 65535}));
 }
 
 struct BlockCase {

@@ -128,44 +128,91 @@ TEST_F(GuardedMemory, OverrunIsReportedAndTheBlockStillFreed)
     EXPECT_TRUE(services.liveBlocks.empty());
 }
 
-TEST_F(GuardedMemory, FullRegistryStillAllocatesButStopsTracking)
+TEST_F(GuardedMemory, AFullRegistryRefusesTheNextBlock)
 {
     std::vector<void*> tracked;
     for (int i = 0; i < 500; ++i)
         tracked.push_back(allocate(4));
     EXPECT_EQ(debugOutput(), "");
-    void* untracked = allocate(4);
-    ASSERT_NE(untracked, nullptr);
+    // A block the registry cannot hold could never be handed back, so the
+    // host is not even asked for it.
+    void* refused = &refused;
+    EXPECT_EQ(probe.probeNew(services.broker(), 4, &refused), -108);
+    EXPECT_EQ(refused, nullptr);
     EXPECT_EQ(debugOutput(), "MW:MEMCHECK FULL!\n");
+    EXPECT_EQ(services.blockRequests.size(), 500u);
     EXPECT_EQ(probe.registeredCount(), 500);
 
     clearDebugOutput();
     probe.probeDelete(services.broker(), tracked[0]);
     EXPECT_EQ(probe.registeredCount(), 499);
-    EXPECT_EQ(debugOutput(), "");
     for (size_t i = 1; i < tracked.size(); ++i)
         probe.probeDelete(services.broker(), tracked[i]);
     EXPECT_EQ(probe.registeredCount(), 0);
-    EXPECT_EQ(debugOutput(), "");
-
-    // Released with nothing registered: no size known, registry empty.
-    probe.probeDelete(services.broker(), untracked);
-    EXPECT_EQ(debugOutput(), "MW:NO SIZE!\nMW:EMPTY!\n");
     EXPECT_TRUE(services.liveBlocks.empty());
+    EXPECT_EQ(debugOutput(), "");
 }
 
-TEST_F(GuardedMemory, UnknownBlockIsReportedWhileOthersAreRegistered)
+TEST_F(GuardedMemory, ReleasesOfBlocksTheRegistryDoesNotHoldNeverReachTheHost)
 {
-    std::vector<void*> tracked;
-    for (int i = 0; i < 500; ++i)
-        tracked.push_back(allocate(4));
-    void* untracked = allocate(4);
-    clearDebugOutput();
-    probe.probeDelete(services.broker(), untracked);
-    EXPECT_EQ(debugOutput(), "MW:NO SIZE!\nMW:NOT FOUND!\n");
-    EXPECT_EQ(services.liveBlocks.size(), 500u);
-    for (void* area : tracked)
+    struct Case {
+        const char* name;
+        bool anotherLive;
+        bool twice;  // else an address inside a live block
+        const char* report;
+    };
+    const Case cases[] = {
+        {"released twice, nothing else live", false, true, "MW:NO SIZE!\nMW:EMPTY!\n"},
+        {"released twice, another block live", true, true, "MW:NO SIZE!\nMW:NOT FOUND!\n"},
+        {"not a block's address", true, false, "MW:NO SIZE!\nMW:NOT FOUND!\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        void* other = c.anotherLive ? allocate(4) : nullptr;
+        auto* area = static_cast<uint8_t*>(allocate(16));
+        void* stray = area + 8;
+        if (c.twice)
+            probe.probeDelete(services.broker(), area);
+        const size_t liveBefore = services.liveBlocks.size();
+        clearDebugOutput();
+        probe.probeDelete(services.broker(), c.twice ? area : stray);
+        EXPECT_EQ(debugOutput(), c.report);
+        EXPECT_EQ(services.liveBlocks.size(), liveBefore);
+        EXPECT_TRUE(services.protocolErrors.empty());
+        if (!c.twice)
+            probe.probeDelete(services.broker(), area);
+        probe.probeDelete(services.broker(), other);
+        EXPECT_TRUE(services.liveBlocks.empty());
+    }
+}
+
+TEST_F(GuardedMemory, ABlockTheHostDidNotTakeBackStaysRegistered)
+{
+    // Outside a host call, and refused by the host.
+    for (bool withBroker : {false, true}) {
+        SCOPED_TRACE(withBroker);
+        void* area = allocate(16);
+        clearDebugOutput();
+        services.faults.freeRefusal = withBroker ? 0x43414E54 /* 'CANT' */ : 0;
+        probe.probeDelete(withBroker ? services.broker() : nullptr, area);
+        EXPECT_EQ(debugOutput(), "MW:NOT FREED!\n");
+        EXPECT_EQ(probe.registeredCount(), 1);
+        EXPECT_EQ(services.liveBlocks.size(), 1u);
+
+        // Within a call that the host answers, it goes back as any block does.
+        services.faults.freeRefusal = 0;
+        clearDebugOutput();
         probe.probeDelete(services.broker(), area);
+        EXPECT_EQ(debugOutput(), "");
+        EXPECT_EQ(probe.registeredCount(), 0);
+        EXPECT_TRUE(services.liveBlocks.empty());
+    }
+    // One that is never taken back is reported at unload.
+    allocate(16);
+    probe.probeDelete(nullptr, allocate(8));
+    clearDebugOutput();
+    probe.unload();
+    EXPECT_EQ(debugOutput(), "MW:INDEX NOT ZERO!\nMW:MEMORY NOT ZERO!\nMW:MEMORY NOT ZERO!\n");
 }
 
 TEST_F(GuardedMemory, UnloadReportsBlocksStillRegistered)

@@ -112,9 +112,10 @@ TEST_P(FileVersionText, GivesMajorVersion)
 
 INSTANTIATE_TEST_SUITE_P(Texts, FileVersionText,
                          ::testing::Values(TextCase{"8.0", 8}, TextCase{"7.0", 7}, TextCase{" 2.5", 2},
-                                           // Only the part before the last separator counts.
-                                           TextCase{"8.0.0.0", 0}, TextCase{"9,0,0,0", 0}, TextCase{"7.0.1", 0},
-                                           TextCase{"8.0,1", 0}, TextCase{"3,5", 3}, TextCase{"9.", 9},
+                                           // Only the part before the first separator counts.
+                                           TextCase{"7.0.0.0", 7}, TextCase{"7,0,0,0", 7}, TextCase{"7.0.1", 7},
+                                           TextCase{"8.0,1", 8}, TextCase{"3,5", 3}, TextCase{"9.", 9},
+                                           TextCase{"10.2.3.4", 10}, TextCase{"8 .0.0.0", 8}, TextCase{"8.x.0.0", 8},
                                            TextCase{"12", 12}, TextCase{"  12  ", 12}, TextCase{"8  .0", 8},
                                            // Low 8 bits: -3 is 0xFFFFFFFD, 300 is 0x12C, 123456789 is 0x75BCD15.
                                            TextCase{"-3.0", 253}, TextCase{"300.0", 44},

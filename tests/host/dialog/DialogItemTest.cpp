@@ -135,9 +135,13 @@ TEST_F(ItemTest, EveryValueShownIsPrintedByTheNumberToTextProcedure)
         EXPECT_EQ(dialog.item(22).text, "<1>");
         EXPECT_EQ(formatted, (std::vector<float>{0.5f, 2.5f, 1.0f}));
 
-        // Text that never showed a value keeps its resource text.
+        // Text that never showed a value keeps its resource text, and so
+        // does text set in place of a value.
         lumoItemSuiteTable.setFloatToTextProc(item(dialog, 11), bracketed);
         EXPECT_EQ(dialog.item(11).text, "Static");
+        lumoItemSuiteTable.setText(minimum, "");
+        lumoItemSuiteTable.setFloatToTextProc(minimum, bracketed);
+        EXPECT_EQ(dialog.item(22).text, "");
     });
 }
 
