@@ -59,8 +59,9 @@ void DialogWindow::run(ActionScript* script)
     show();
     while (!dialog.ended() && !failure_) {
         if (script != nullptr && script->remaining() > 0) {
+            // Shown as it goes, while the person's input waits for its end.
             attempt([&] { script->playNext(dialog); });
-            Fl::check();
+            Fl::flush();
         } else {
             Fl::wait();
         }

@@ -265,10 +265,9 @@ TEST_F(Window, SaveAsWritesWhatOutputWrites)
     for (const char* name : {"expected.png", "expected.pam"})
         ASSERT_EQ(runHeadless({"import", path("starfield.fits"), "--dialog", "-o", path(name)}), 0);
 
-    HostProcess host({"import", path("starfield.fits"), "--window"}, directory(), "host.txt");
-    window = desktop::findWindow(dialogTitle);
-    desktop::focus(window);
-    desktop::xdotool("key Return");
+    // An actions file plays in the window too; this one presses OK.
+    HostProcess host({"import", path("starfield.fits"), "--window", "--actions", writeActions("ok\n")}, directory(),
+                     "host.txt");
     std::string viewer = desktop::findWindow("^starfield\\.fits$");
     // The name it suggests first, in the working directory, then one typed.
     for (std::string typed : {"", "starfield.pam"}) {
@@ -296,8 +295,11 @@ TEST_F(Window, ViewerDrawsTransparencyOverACheckerboard)
     for (int i = 0; i < 50; ++i)
         values.push_back(i % 10 < 5 ? std::numeric_limits<double>::quiet_NaN() : 100.0);
     samples::writeImage(path("half.fits"), -32, {10, 5}, values);
-    std::string actions = writeActions("check 57\nok\n");
-    HostProcess host({"import", path("half.fits"), "--window", "--actions", actions}, directory(), "host.txt");
+    // The choice is made in the window, which leaves OK to the person.
+    HostProcess host({"import", path("half.fits"), "--window", "--nulls", "transparent"}, directory(), "host.txt");
+    window = desktop::findWindow(dialogTitle);
+    desktop::focus(window);
+    desktop::xdotool("key Return");
     std::string viewer = desktop::findWindow("^half\\.fits$");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Screenshot shot = desktop::capture(viewer);
