@@ -14,6 +14,7 @@
 
 #include <cmath>
 
+#include "ActionScript.h"
 #include "HostProtocol.h"
 #include "ImportChoices.h"
 #include "ModalDialog.h"
@@ -285,10 +286,11 @@ void withChoices(PluginHost& host, const ImportChoices& choices)
 {
     host.noInteraction = false;
     host.withDialogs = true;
-    host.dialogs.user = [choices](ModalDialog& dialog) {
-        for (const UserAction& action : choices.actions())
-            dialog.perform(action);
-        dialog.perform(UserAction(UserAction::Kind::ok));
+    host.dialogs.user = [choices, &host](ModalDialog& dialog) {
+        ActionScript script;
+        choices.addTo(script, host.presetTransparency);
+        script.add(UserAction(UserAction::Kind::ok));
+        script.play(dialog);
     };
 }
 

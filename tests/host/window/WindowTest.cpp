@@ -254,9 +254,10 @@ TEST_F(Window, EscapeCancelsAndWritesNothing)
     desktop::focus(window);
     desktop::xdotool("key Escape");
     EXPECT_EQ(host.wait(), 1);
-    EXPECT_NE(desktop::readFile(path("host.txt")).find("selector 2 (start read): result -128 (cancelled)"),
-              std::string::npos)
-        << desktop::readFile(path("host.txt"));
+    std::string output = desktop::readFile(path("host.txt"));
+    EXPECT_NE(output.find("selector 2 (start read): result -128 (cancelled)"), std::string::npos) << output;
+    EXPECT_NE(output.find("tessary-host: " + path("starfield.fits") + ": cancelled (result -128)\n"), std::string::npos)
+        << output;
     EXPECT_FALSE(fs::exists(path("out.png")));
 }
 
@@ -332,7 +333,7 @@ TEST_F(Window, AboutBoxClosesOnAClick)
     HostProcess host({"about", "--window"}, directory(), "host.txt");
     window = desktop::findWindow("^FITS Format UI - About$");
     desktop::clickAt(window, 300, 200);
-    host.wait();
+    EXPECT_EQ(host.wait(), 0) << desktop::readFile(path("host.txt"));
     EXPECT_NE(desktop::readFile(path("host.txt")).find("dialog 16000 \"FITS Format UI - About\""), std::string::npos)
         << desktop::readFile(path("host.txt"));
 }
