@@ -143,16 +143,10 @@ protected:
         return HostProcess(arguments, directory(), "headless.txt", "").wait();
     }
 
-    // The steps of a person: a click in an item, typing into an edit.
+    // A person's click in the middle of an item.
     void click(const HeadlessDialog& layout, int32_t number) const
     {
         desktop::clickAt(window, centreX(layout.bounds(number)), centreY(layout.bounds(number)));
-    }
-    void typeInto(const HeadlessDialog& layout, int32_t number, const std::string& text) const
-    {
-        click(layout, number);
-        desktop::xdotool("key ctrl+a type " + text);
-        desktop::xdotool("key Return");
     }
 
     std::string window;
@@ -212,8 +206,12 @@ TEST_F(Window, TypedLevelsAChoiceAndADragDeliverTheHeadlessPicture)
     click(layout, 37);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     desktop::xdotool("key Down Return");
-    typeInto(layout, 43, "3.1");
-    typeInto(layout, 45, "3.4");
+    // Black is committed as the focus leaves it: Tab moves on, in the
+    // items' order, to the white edit, whose text it selects.
+    click(layout, 43);
+    desktop::xdotool("key ctrl+a type 3.1");
+    desktop::xdotool("key Tab type 3.4");
+    desktop::xdotool("key Return");
     auto at = [&](int x, int y) {
         return "mousemove --window " + window + " " + std::to_string(pane.left + x) + " " + std::to_string(pane.top + y);
     };
