@@ -46,21 +46,18 @@ void PluginHost::reloadModule()
 
 void PluginHost::load()
 {
-    module_ = std::make_unique<LoadedModule>(modulePath_);
-    // The dialog manager finds the module's dialogs in its file, as the editor's does.
+    // As the editor does, the host learns the entry point from the module's
+    // property list and its dialog manager the dialogs from the module's
+    // file, before any of its code is loaded.
+    PluginProperties properties;
     try {
         dialogs.resources = ModuleResources(modulePath_);
+        properties = pluginPropertiesOf(dialogs.resources);
     } catch (const ModuleFileError& error) {
         throw ModuleFileError("cannot read the resources of " + modulePath_ + ": " + error.what());
     }
-    // Only the host's messages use the file type; the module registry
-    // reports a damaged property list.
-    const ModuleResource* list = dialogs.resources.first(propertyListType);
-    try {
-        fileType_ = list != nullptr ? parsePluginProperties(list->data).fileType : std::string();
-    } catch (const ModuleFileError&) {
-        fileType_.clear();
-    }
+    module_ = std::make_unique<LoadedModule>(modulePath_, properties.entryPoint);
+    fileType_ = properties.fileType;
 }
 
 int16_t PluginHost::call(int16_t selector)

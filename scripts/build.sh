@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds one architecture's tree: build.sh i386|x86-64|x86-64-sanitize
+# Configures and builds one architecture's tree: build.sh i386|x86-64|x86-64-sanitize|fuzz
+# (fuzz: the libFuzzer harnesses, built with clang for x86-64)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 arch=${1:-i386}
@@ -9,6 +10,7 @@ case "$arch" in
   i386) flags=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/i386.cmake") ;;
   x86-64) flags=() ;;
   x86-64-sanitize) flags=(-DFITS_SANITIZE=ON) ;;
+  fuzz) flags=(-DFITS_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
   *) echo "build.sh: unknown architecture $arch" >&2; exit 2 ;;
 esac
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, for both architectures.
+# Installs the Debian packages the build needs, for both architectures, and
+# clang with its sanitizer and libFuzzer runtimes for the fuzz tree.
 # Idempotent: adds i386 once, runs apt-get update at most once, installs only what is missing.
 set -euo pipefail
 
@@ -8,9 +9,11 @@ packages=(
   libcfitsio-dev libcfitsio-dev:i386
   libgtest-dev libgtest-dev:i386
   libpng-dev libpng-dev:i386
+  zlib1g-dev zlib1g-dev:i386
   libbenchmark-dev libbenchmark-dev:i386
   libfltk1.3-dev libfltk1.3-dev:i386
-  xvfb xdotool x11-apps
+  xvfb xdotool x11-apps  # the window tests (tests/host/window/)
+  clang libclang-rt-14-dev  # the fuzzing harnesses (fuzz/)
 )
 
 sudo_cmd=()

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ByteReader.h"
+#include "DialogUnits.h"
 #include "ModuleFileError.h"
 
 namespace {
@@ -24,9 +25,28 @@ void requireSize(int32_t width, int32_t height, const std::string& what)
                               std::to_string(height));
 }
 
+// The window is made at this size, so it is bounded before anything is made.
+void requireOnScreen(const DialogResource& dialog, const std::string& name)
+{
+    if (unitsToPixelsAcross(dialog.width) > screenWidth || unitsToPixelsDown(dialog.height) > screenHeight)
+        throw ModuleFileError(name + " of " + std::to_string(dialog.width) + " x " + std::to_string(dialog.height) +
+                              " units is larger than the screen of " + std::to_string(screenWidth) + " x " +
+                              std::to_string(screenHeight) + " pixels");
+}
+
+// An item outside its dialog could never be seen or clicked.
+void requireWithin(const ItemResource& item, const DialogResource& dialog, const std::string& itemName)
+{
+    if (item.x < 0 || item.y < 0 || item.x + item.width > dialog.width || item.y + item.height > dialog.height)
+        throw ModuleFileError(itemName + " at " + std::to_string(item.x) + ", " + std::to_string(item.y) + ", " +
+                              std::to_string(item.width) + " x " + std::to_string(item.height) +
+                              " lies outside the dialog of " + std::to_string(dialog.width) + " x " +
+                              std::to_string(dialog.height));
+}
+
 }  // namespace
 
-DialogResource parseDialogResource(int32_t resourceId, const std::vector<uint8_t>& bytes)
+DialogResource parseDialogResource(int32_t resourceId, const ResourceBytes& bytes)
 {
     const std::string name = "dialog resource " + std::to_string(resourceId);
     ByteReader reader(bytes.data(), bytes.size(), name);
@@ -43,10 +63,14 @@ DialogResource parseDialogResource(int32_t resourceId, const std::vector<uint8_t
     dialog.width = signed16(reader);
     dialog.height = signed16(reader);
     requireSize(dialog.width, dialog.height, name);
+    requireOnScreen(dialog, name);
     dialog.fontSize = reader.u16();
     dialog.fontName = pascalText(reader);
 
     uint16_t count = reader.u16();
+    if (count > largestItemCount)
+        throw ModuleFileError(name + " has " + std::to_string(count) + " items, more than the " +
+                              std::to_string(largestItemCount) + " a dialog may have");
     for (uint16_t i = 0; i < count; ++i) {
         ItemResource item;
         item.number = signed16(reader);
@@ -60,6 +84,7 @@ DialogResource parseDialogResource(int32_t resourceId, const std::vector<uint8_t
         item.width = signed16(reader);
         item.height = signed16(reader);
         requireSize(item.width, item.height, itemName);
+        requireWithin(item, dialog, itemName);
         item.bitmap = signed16(reader);
         item.text = pascalText(reader);
         dialog.items.push_back(std::move(item));

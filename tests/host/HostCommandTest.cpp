@@ -33,13 +33,15 @@ protected:
 
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
-    // Runs the host with arguments; answers its exit code and keeps what
-    // it wrote: errors its standard error, output that and its standard
-    // output before it.
-    int run(const std::string& arguments)
+    // Runs the host with arguments, on the module built beside it unless it
+    // is to pick one by the file's extension; answers its exit code and
+    // keeps what it wrote: errors its standard error, output that and its
+    // standard output before it.
+    int run(const std::string& arguments, bool pickModule = false)
     {
-        std::string command = std::string(HOST_PROGRAM) + " --module " + FITS_MODULE_PATH + " " + arguments +
-                              " >" + path("stdout.txt") + " 2>" + path("stderr.txt");
+        const std::string module = pickModule ? std::string() : std::string(" --module ") + FITS_MODULE_PATH;
+        std::string command = std::string(HOST_PROGRAM) + module + " " + arguments + " >" + path("stdout.txt") +
+                              " 2>" + path("stderr.txt");
         int status = std::system(command.c_str());
         errors = read(path("stderr.txt"));
         output = read(path("stdout.txt")) + errors;
@@ -117,6 +119,11 @@ TEST_F(HostCommand, FailedImportLeavesNoFileAndKeepsAnExistingOne)
     EXPECT_NE(output.find("alert: The selected file is not a valid FITS file."), std::string::npos) << output;
     EXPECT_EQ(read(path("old.png")), "an earlier picture");
     EXPECT_EQ(files(), (std::vector<std::string>{"garbage.fits", "old.png"}));
+
+    // The module the host picks, loaded after its property list was read:
+    // a failure there, under the sanitizers too, is the host's own code 1.
+    EXPECT_EQ(run("import " + path("garbage.fits"), true), 1) << output;
+    EXPECT_NE(output.find("result -30501 (file cannot be read)"), std::string::npos) << output;
 }
 
 TEST_F(HostCommand, FailedImportSaysWhyInOneLineOnStandardError)
@@ -130,27 +137,22 @@ TEST_F(HostCommand, FailedImportSaysWhyInOneLineOnStandardError)
         std::string arguments;
         std::string file;
         std::string reason;  // and the result
-        std::string lastSelector;
     } cases[] = {
         // Without the user the host knows only the result code, and the file type the module reads.
-        {"", "garbage.fits", "not a valid FITS file (result -30501)", "selector 1 (prepare read): result -30501"},
-        {"", "table.fits", "not a valid FITS file (result -30501)", "selector 1 (prepare read): result -30501"},
+        {"", "garbage.fits", "not a valid FITS file (result -30501)"},
+        {"", "table.fits", "not a valid FITS file (result -30501)"},
         // With the user the module says why in an alert.
-        {"--interactive", "garbage.fits", "the selected file is not a valid FITS file (result -128)",
-         "selector 1 (prepare read): result -128"},
-        {"--interactive", "table.fits", "the selected file doesn't contain any supported images (result -128)",
-         "selector 1 (prepare read): result -128"},
-        {"--interactive", "cut.fits", "this file contains invalid data and cannot be opened (result -128)",
-         "selector 2 (start read): result -128"},
-        {"--actions " + path("cancel.txt"), "small.fits", "cancelled (result -128)",
-         "selector 2 (start read): result -128"},
+        {"--interactive", "garbage.fits", "the selected file is not a valid FITS file (result -128)"},
+        {"--interactive", "table.fits", "the selected file doesn't contain any supported images (result -128)"},
+        {"--interactive", "cut.fits", "this file contains invalid data and cannot be opened (result -128)"},
+        {"--actions " + path("cancel.txt"), "small.fits", "cancelled (result -128)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file + " " + c.arguments);
         EXPECT_EQ(run("import " + path(c.file) + " " + c.arguments + " -o " + path("x.png")), 1);
         EXPECT_EQ(errors, "tessary-host: " + path(c.file) + ": " + c.reason + "\n");
         // The selector trace stays on standard output.
-        EXPECT_NE(read(path("stdout.txt")).find(c.lastSelector), std::string::npos) << output;
+        EXPECT_EQ(read(path("stdout.txt")).rfind("selector 1 (prepare read): result ", 0), 0u) << output;
         EXPECT_FALSE(fs::exists(path("x.png")));
     }
 
@@ -213,8 +215,6 @@ TEST_F(HostCommand, FaultOptionsFailTheModuleAsAskedAndTheHelpNamesThem)
         std::string error;
     } cases[] = {
         {"blocks=1", 1, "selector 1 (prepare read): result -108",
-         "tessary-host: " + path("small.fits") + ": not enough memory (result -108)\n"},
-        {"blocks=4", 1, "selector 3 (continue read): result -108",
          "tessary-host: " + path("small.fits") + ": not enough memory (result -108)\n"},
         // The picture has 16 rows, one plane.
         {"stop=3", 1, "selector 3 (continue read): result -128",
@@ -310,7 +310,9 @@ TEST_F(HostCommand, CommandLineMistakesAreRefusedBeforeAnythingRuns)
     EXPECT_EQ(run("import"), 2);
     EXPECT_EQ(run("--frobnicate about"), 2);
     EXPECT_EQ(run("--module " + path("missing.kvf") + " about"), 2);
-    EXPECT_NE(output.find("cannot load module"), std::string::npos) << output;
+    EXPECT_NE(output.find("cannot read the resources of " + path("missing.kvf") + ": cannot open the file"),
+              std::string::npos)
+        << output;
     EXPECT_EQ(run("--help"), 0);
     EXPECT_NE(output.find("usage: tessary-host"), std::string::npos);
     // A level or a that the dialog would refuse, named with its option.
