@@ -1,5 +1,6 @@
 #include "ItemWidget.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Return_Button.H>
@@ -42,6 +43,21 @@ UserAction ItemWidget::action(UserAction::Kind kind) const
     UserAction made(kind);
     made.item = item.number;
     return made;
+}
+
+void ItemWidget::pointerAction(UserAction::Kind kind)
+{
+    Fl_Widget& shown = widget();
+    UserAction pointer = action(kind);
+    pointer.point = {Fl::event_x() - shown.x(), Fl::event_y() - shown.y()};
+    if (kind == UserAction::Kind::release &&
+        (pointer.point.x != lastPointer_.x || pointer.point.y != lastPointer_.y)) {
+        UserAction drag = pointer;
+        drag.kind = UserAction::Kind::drag;
+        dialogWindow.act(drag);
+    }
+    lastPointer_ = pointer.point;
+    dialogWindow.act(pointer);
 }
 
 ItemWidget* makeItemWidget(DialogItem& item, DialogWindow& window)

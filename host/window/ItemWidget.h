@@ -35,8 +35,16 @@ protected:
     virtual void syncContent() = 0;
     // The user's action of this kind on the item.
     UserAction action(UserAction::Kind kind) const;
+    // The mouse's press, move or release at the toolkit's event point, in
+    // the item's pixels. The toolkit folds the last moves before a fast
+    // release into it; a release away from the last point reported is
+    // told as the drag there first, as the pointer went.
+    void pointerAction(UserAction::Kind kind);
 
     DialogWindow& dialogWindow;
+
+private:
+    LumoPoint lastPointer_{};
 };
 
 // The widget for the item's kind, added to the window being built, which

@@ -52,27 +52,22 @@ void PixelItem::draw()
 int PixelItem::handle(int event)
 {
     switch (event) {
+    // Taking the entry is what brings the moves after it; the toolkit
+    // tells the entry's point by it alone, not by a move.
     case FL_ENTER:
-    case FL_LEAVE: return 1;  // so that moves over it arrive
-    case FL_MOVE: actAt(UserAction::Kind::move); return 1;
+    case FL_MOVE: pointerAction(UserAction::Kind::move); return 1;
+    case FL_LEAVE: return 1;
     case FL_PUSH:
         if (Fl::event_button() != FL_LEFT_MOUSE)
             return 0;
-        actAt(UserAction::Kind::press);
+        pointerAction(UserAction::Kind::press);
         return 1;
-    case FL_DRAG: actAt(UserAction::Kind::drag); return 1;
+    case FL_DRAG: pointerAction(UserAction::Kind::drag); return 1;
     case FL_RELEASE:
         if (Fl::event_button() != FL_LEFT_MOUSE)
             return 0;
-        actAt(UserAction::Kind::release);
+        pointerAction(UserAction::Kind::release);
         return 1;
     default: return Fl_Widget::handle(event);
     }
-}
-
-void PixelItem::actAt(UserAction::Kind kind)
-{
-    UserAction pointer = action(kind);
-    pointer.point = {Fl::event_x() - x(), Fl::event_y() - y()};
-    dialogWindow.act(pointer);
 }

@@ -21,7 +21,6 @@ private:
     void syncContent() override;
     void draw() override;
     int handle(int event) override;
-    void actAt(UserAction::Kind kind);
 
     // Red, green and blue of each pixel, rows top-down.
     std::vector<uint8_t> pixels_;

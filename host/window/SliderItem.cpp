@@ -54,15 +54,15 @@ int SliderItem::handle(int event)
         if (Fl::event_button() != FL_LEFT_MOUSE)
             return 0;
         take_focus();
-        actAt(UserAction::Kind::press);
+        pointerAction(UserAction::Kind::press);
         return 1;
     case FL_DRAG:
-        actAt(UserAction::Kind::drag);
+        pointerAction(UserAction::Kind::drag);
         return 1;
     case FL_RELEASE:
         if (Fl::event_button() != FL_LEFT_MOUSE)
             return 0;
-        actAt(UserAction::Kind::release);
+        pointerAction(UserAction::Kind::release);
         return 1;
     case FL_KEYBOARD: {
         int key = Fl::event_key();
@@ -81,11 +81,4 @@ int SliderItem::handle(int event)
     default:
         return Fl_Widget::handle(event);
     }
-}
-
-void SliderItem::actAt(UserAction::Kind kind)
-{
-    UserAction pointer = action(kind);
-    pointer.point = {Fl::event_x() - x(), Fl::event_y() - y()};
-    dialogWindow.act(pointer);
 }

@@ -16,7 +16,6 @@ private:
     void syncContent() override;
     void draw() override;
     int handle(int event) override;
-    void actAt(UserAction::Kind kind);
 
     float shownValue_ = 0.0f;
     float shownMinimum_ = 0.0f;

@@ -5,12 +5,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <limits>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "DesktopSession.h"
 #include "PluginHost.h"
 #include "SampleFiles.h"
+#include "UserAction.h"
 #include "VersionRecord.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +30,9 @@ namespace {
 
 constexpr char dialogTitle[] = "^Tessary FITS Veyrant";
 constexpr int32_t previewPane = 3;
+constexpr int32_t progressStrip = 4;
 constexpr int32_t histogramPane = 10;
+constexpr int32_t xValue = 31;
 
 // The import dialog as the headless dialog manager has it once its init
 // has run, which is when the window first shows it.
@@ -38,6 +44,7 @@ struct HeadlessDialog {
         ItemKind kind;
         LumoRect bounds;
         bool shown;
+        bool enabled;
         std::string text;
     };
     std::map<int32_t, Item> items;
@@ -47,7 +54,8 @@ struct HeadlessDialog {
     Pixel pixel(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
-HeadlessDialog headlessDialog(const std::string& file)
+// actions, when given, are done first.
+HeadlessDialog headlessDialog(const std::string& file, const std::string& actions = "")
 {
     setHostVersionRecord(buildVersionRecord("8.0"));
     PluginHost host(FITS_MODULE_PATH);
@@ -55,6 +63,9 @@ HeadlessDialog headlessDialog(const std::string& file)
     host.withDialogs = true;
     HeadlessDialog seen;
     host.dialogs.user = [&](ModalDialog& dialog) {
+        std::istringstream lines(actions);
+        for (const UserAction& action : parseUserActions(lines, "headless"))
+            dialog.perform(action);
         const DialogImage& window = dialog.window();
         seen.title = dialog.title;
         seen.width = window.width();
@@ -63,7 +74,7 @@ HeadlessDialog headlessDialog(const std::string& file)
             for (int x = 0; x < window.width(); ++x)
                 seen.pixels.push_back(window.pixel(x, y));
         for (const auto& item : dialog.items())
-            seen.items[item->number] = {item->kind, item->bounds, item->shown, item->text};
+            seen.items[item->number] = {item->kind, item->bounds, item->shown, item->enabled, item->text};
         dialog.perform(UserAction(UserAction::Kind::cancel));
     };
     host.importFile(file);
@@ -103,6 +114,24 @@ bool uniform(const Screenshot& shot, const LumoRect& bounds)
             if (!std::equal(shot.at(x, y), shot.at(x, y) + 3, shot.at(bounds.left, bounds.top)))
                 return false;
     return true;
+}
+
+bool sameRect(const Screenshot& one, const Screenshot& other, const LumoRect& bounds)
+{
+    for (int y = bounds.top; y < bounds.bottom; ++y)
+        if (!std::equal(one.at(bounds.left, y), one.at(bounds.right, y), other.at(bounds.left, y)))
+            return false;
+    return true;
+}
+
+// The darkest red, green or blue in the rectangle.
+int darkest(const Screenshot& shot, const LumoRect& bounds)
+{
+    int least = 255;
+    for (int y = bounds.top; y < bounds.bottom; ++y)
+        for (int x = bounds.left; x < bounds.right; ++x)
+            least = std::min({least, int{shot.at(x, y)[0]}, int{shot.at(x, y)[1]}, int{shot.at(x, y)[2]}});
+    return least;
 }
 
 void waitForFile(const std::string& path)
@@ -149,6 +178,23 @@ protected:
         desktop::clickAt(window, centreX(layout.bounds(number)), centreY(layout.bounds(number)));
     }
 
+    // The window once the module's panes show what the headless dialog
+    // shows in them and done() holds, or as it is after 30 s.
+    Screenshot shownOnceDrawn(const HeadlessDialog& headless, const std::vector<int32_t>& panes,
+                              const std::function<bool(const Screenshot&)>& done = nullptr) const
+    {
+        Screenshot shot;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            shot = desktop::capture(window);
+            bool drawn = std::all_of(panes.begin(), panes.end(),
+                                     [&](int32_t pane) { return differingPixels(shot, headless, pane) == 0; });
+            if ((drawn && (!done || done(shot))) || std::chrono::steady_clock::now() > deadline)
+                return shot;
+        }
+    }
+
     std::string window;
 
 private:
@@ -164,13 +210,7 @@ TEST_F(Window, ItemsLieWhereTheHeadlessDialogHasThem)
     ASSERT_EQ(desktop::windowSize(window), std::to_string(headless.width) + "x" + std::to_string(headless.height));
 
     // The module's own drawing reaches the screen as the headless dialog has it, once drawn.
-    Screenshot shot;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    do {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        shot = desktop::capture(window);
-    } while ((differingPixels(shot, headless, previewPane) != 0 || differingPixels(shot, headless, histogramPane) != 0) &&
-             std::chrono::steady_clock::now() < deadline);
+    Screenshot shot = shownOnceDrawn(headless, {previewPane, histogramPane});
     EXPECT_EQ(differingPixels(shot, headless, previewPane), 0) << "the preview";
     EXPECT_EQ(differingPixels(shot, headless, histogramPane), 0) << "the histogram";
     // Every other item shows something in its rectangle.
@@ -180,6 +220,16 @@ TEST_F(Window, ItemsLieWhereTheHeadlessDialogHasThem)
             EXPECT_FALSE(uniform(shot, item.bounds)) << "item " << number;
         }
     }
+    // Disabled items are greyed: on a file without undefined pixels, the
+    // null values' "Black" against the channels' "8 bit".
+    ASSERT_FALSE(headless.items.at(56).enabled);
+    ASSERT_TRUE(headless.items.at(41).enabled);
+    auto label = [&](int32_t number) {
+        LumoRect bounds = headless.bounds(number);
+        bounds.left += 20;  // past the button itself
+        return bounds;
+    };
+    EXPECT_GT(darkest(shot, label(56)), darkest(shot, label(41)) + 40);
 
     desktop::focus(window);
     desktop::xdotool("key Escape");
@@ -190,12 +240,17 @@ TEST_F(Window, TypedLevelsAChoiceAndADragDeliverTheHeadlessPicture)
 {
     HeadlessDialog layout = headlessDialog(path("starfield.fits"));
     const LumoRect& pane = layout.bounds(previewPane);
-    std::string actions = writeActions(
-        "choose 37 \"log(image + a)\"\n"
-        "type 43 \"3.1\"\n"
-        "type 45 \"3.4\"\n"
-        "press 3 200 170\ndrag 3 150 120\ndrag 3 140 110\nrelease 3 140 110\n"
-        "ok\n");
+    const std::string moves = "choose 37 \"log(image + a)\"\n"
+                              "type 43 \"3.1\"\n"
+                              "type 45 \"3.4\"\n"
+                              "click 7\n"
+                              "press 3 200 170\ndrag 3 150 120\nrelease 3 150 120\n"
+                              "press 3 150 120\ndrag 3 140 110\nrelease 3 140 110\n"
+                              "click 41\n";
+    HeadlessDialog dragged = headlessDialog(path("starfield.fits"), moves);
+    HeadlessDialog moved = headlessDialog(path("starfield.fits"), moves + "move 3 100 80\n");
+    ASSERT_NE(dragged.items.at(xValue).text, moved.items.at(xValue).text) << "the move changes the readout";
+    std::string actions = writeActions(moves + "ok\n");
     ASSERT_EQ(runHeadless({"import", path("starfield.fits"), "--actions", actions, "-o", path("headless.png")}), 0);
     ASSERT_EQ(runHeadless({"import", path("starfield.fits"), "--dialog", "-o", path("untouched.png")}), 0);
 
@@ -215,7 +270,22 @@ TEST_F(Window, TypedLevelsAChoiceAndADragDeliverTheHeadlessPicture)
     auto at = [&](int x, int y) {
         return "mousemove --window " + window + " " + std::to_string(pane.left + x) + " " + std::to_string(pane.top + y);
     };
-    desktop::xdotool(at(200, 170) + " mousedown 1 " + at(150, 120) + " " + at(140, 110) + " mouseup 1");
+    // Zoomed in, so that the drag pans the preview.
+    click(layout, 7);
+    // A drag paced as a hand moves, each move a drag of its own; then a
+    // fast one, whose move the toolkit folds into the release.
+    desktop::xdotool(at(200, 170) + " mousedown 1 sleep 0.2 " + at(150, 120) + " sleep 0.2 mouseup 1 sleep 0.2");
+    desktop::xdotool("mousedown 1 " + at(140, 110) + " mouseup 1");
+    click(layout, 41);
+    // The module's trackers saw what they see headless: the preview pans
+    // alike, and a move over it changes the readout.
+    Screenshot afterDrag = shownOnceDrawn(moved, {previewPane});
+    EXPECT_EQ(differingPixels(afterDrag, dragged, previewPane), 0) << "the preview after the drag";
+    desktop::xdotool(at(100, 80));
+    Screenshot afterMove = shownOnceDrawn(moved, {previewPane}, [&](const Screenshot& shot) {
+        return !sameRect(shot, afterDrag, layout.bounds(xValue));
+    });
+    EXPECT_FALSE(sameRect(afterMove, afterDrag, layout.bounds(xValue))) << "the X readout";
     click(layout, 1);
 
     ASSERT_EQ(host.wait(), 0) << desktop::readFile(path("host.txt"));
@@ -228,8 +298,10 @@ TEST_F(Window, SliderClicksAndArrowKeysDeliverTheHeadlessPicture)
 {
     HeadlessDialog layout = headlessDialog(path("starfield.fits"));
     const LumoRect& white = layout.bounds(14);
+    const LumoRect& black = layout.bounds(13);
     std::string actions = writeActions("press 14 150 6\nrelease 14 150 6\n"
-                                       "step 14 1\nstep 14 1\nstep 14 1\nstep 14 -1\nok\n");
+                                       "step 14 1\nstep 14 1\nstep 14 1\nstep 14 -1\n"
+                                       "press 13 20 6\ndrag 13 60 6\nrelease 13 60 6\nok\n");
     ASSERT_EQ(runHeadless({"import", path("starfield.fits"), "--actions", actions, "-o", path("headless.png")}), 0);
     ASSERT_EQ(runHeadless({"import", path("starfield.fits"), "--dialog", "-o", path("untouched.png")}), 0);
 
@@ -238,6 +310,11 @@ TEST_F(Window, SliderClicksAndArrowKeysDeliverTheHeadlessPicture)
     desktop::focus(window);
     desktop::clickAt(window, white.left + 150, white.top + 6);
     desktop::xdotool("key Right Up Right Left");
+    // A fast drag, which the toolkit hands over as a press and a release elsewhere.
+    auto at = [&](int x) {
+        return "mousemove --window " + window + " " + std::to_string(black.left + x) + " " + std::to_string(black.top + 6);
+    };
+    desktop::xdotool(at(20) + " mousedown 1 " + at(60) + " mouseup 1");
     click(layout, 1);
 
     ASSERT_EQ(host.wait(), 0) << desktop::readFile(path("host.txt"));
@@ -322,6 +399,80 @@ TEST_F(Window, ViewerDrawsTransparencyOverACheckerboard)
     EXPECT_NE(shot.at(half, top)[0], 153);
 
     desktop::focus(viewer);
+    desktop::xdotool("key Escape");
+    EXPECT_EQ(host.wait(), 0) << desktop::readFile(path("host.txt"));
+}
+
+TEST_F(Window, TheProgressStripMovesWhileTheStretchRuns)
+{
+    HeadlessDialog layout = headlessDialog(path("starfield.fits"));
+    const LumoRect& strip = layout.bounds(progressStrip);
+    // Large enough that a change of stretch function takes the better part of a second.
+    samples::writeStarField(path("large.fits"), 2048, 2048, samples::StarFieldFormat::Float32);
+    HostProcess host({"import", path("large.fits"), "--window", "-o", path("out.png")}, directory(), "host.txt");
+    window = desktop::findWindow(dialogTitle);
+    desktop::focus(window);
+    constexpr uint8_t highlight[] = {0, 120, 215};
+    auto filledAt = [&](const Screenshot& shot, int x) {
+        return std::equal(highlight, highlight + 3, shot.at(x, (strip.top + strip.bottom) / 2));
+    };
+    ASSERT_FALSE(filledAt(desktop::capture(window), strip.left + 1)) << "hidden between passes";
+    click(layout, 37);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    desktop::xdotool("key Down Return");
+    // The pass holds up the window's events; only the module's immediate
+    // repaints can show the strip part filled.
+    int partFilled = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
+        Screenshot shot = desktop::capture(window);
+        bool shown = filledAt(shot, strip.left + 1);
+        partFilled += shown && !filledAt(shot, strip.right - 2);
+        if ((!shown && partFilled > 0) || std::chrono::steady_clock::now() > deadline)
+            break;
+    }
+    EXPECT_GT(partFilled, 0) << "no picture of the window showed the strip part filled";
+    desktop::xdotool("key Escape");
+    EXPECT_EQ(host.wait(), 1) << desktop::readFile(path("host.txt"));
+}
+
+TEST_F(Window, ViewerFitsZoomsAndShowsOneToOne)
+{
+    // 10 x 5 pixels, a ramp from black: none of them the grey around the picture.
+    std::vector<double> values;
+    for (int i = 0; i < 50; ++i)
+        values.push_back(i);
+    samples::writeImage(path("ramp.fits"), -32, {10, 5}, values);
+    HostProcess host({"import", path("ramp.fits"), "--window", "--actions", writeActions("ok\n")}, directory(),
+                     "host.txt");
+    std::string viewer = desktop::findWindow("^ramp\\.fits$");
+    desktop::focus(viewer);
+    // The rectangle of the canvas, below its toolbar, that shows the picture.
+    constexpr int top = 30;
+    constexpr uint8_t outside = 64;
+    auto shownSize = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Screenshot shot = desktop::capture(viewer);
+        int left = shot.width, right = -1, upper = shot.height, lower = -1;
+        for (int y = top; y < shot.height; ++y) {
+            for (int x = 0; x < shot.width; ++x) {
+                if (shot.at(x, y)[0] != outside) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    upper = std::min(upper, y);
+                    lower = std::max(lower, y);
+                }
+            }
+        }
+        return std::to_string(right - left + 1) + "x" + std::to_string(lower - upper + 1);
+    };
+    EXPECT_EQ(shownSize(), "420x210") << "fitted";
+    const std::pair<const char*, const char*> steps[] = {
+        {"1", "10x5"}, {"plus", "20x10"}, {"plus", "40x20"}, {"minus", "20x10"}, {"f", "420x210"}};
+    for (const auto& [key, size] : steps) {
+        desktop::xdotool(std::string("key ") + key);
+        EXPECT_EQ(shownSize(), size) << "after " << key;
+    }
     desktop::xdotool("key Escape");
     EXPECT_EQ(host.wait(), 0) << desktop::readFile(path("host.txt"));
 }
