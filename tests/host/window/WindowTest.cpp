@@ -151,6 +151,12 @@ protected:
         const char* display = std::getenv("DISPLAY");
         ASSERT_TRUE(display != nullptr && *display != '\0')
             << "the window tests need an X server; ctest runs each of them under xvfb-run";
+        // xvfb-run runs the test even when every server it tried died.
+        try {
+            desktop::run("xdotool getdisplaygeometry");
+        } catch (const std::runtime_error& error) {
+            FAIL() << "no X server answers on DISPLAY=" << display << ": " << error.what();
+        }
         dir_ = fs::temp_directory_path() / ("fits-window-" + std::to_string(getpid()));
         fs::create_directories(dir_);
         samples::writeDefaultStarField(path("starfield.fits"));
