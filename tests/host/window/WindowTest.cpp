@@ -33,6 +33,7 @@ constexpr int32_t previewPane = 3;
 constexpr int32_t progressStrip = 4;
 constexpr int32_t histogramPane = 10;
 constexpr int32_t xValue = 31;
+constexpr int32_t markWhite = 50;
 
 // The import dialog as the headless dialog manager has it once its init
 // has run, which is when the window first shows it.
@@ -246,14 +247,16 @@ TEST_F(Window, TypedLevelsAChoiceAndADragDeliverTheHeadlessPicture)
 {
     HeadlessDialog layout = headlessDialog(path("starfield.fits"));
     const LumoRect& pane = layout.bounds(previewPane);
-    const std::string moves = "choose 37 \"log(image + a)\"\n"
+    const std::string drags = "choose 37 \"log(image + a)\"\n"
                               "type 43 \"3.1\"\n"
                               "type 45 \"3.4\"\n"
                               "click 7\n"
                               "press 3 200 170\ndrag 3 150 120\nrelease 3 150 120\n"
                               "press 3 150 120\ndrag 3 140 110\nrelease 3 140 110\n"
                               "click 41\n";
+    const std::string moves = drags + "click 50\n";
     HeadlessDialog dragged = headlessDialog(path("starfield.fits"), moves);
+    ASSERT_NE(dragged.pixels, headlessDialog(path("starfield.fits"), drags).pixels) << "the white marks go";
     HeadlessDialog moved = headlessDialog(path("starfield.fits"), moves + "move 3 100 80\n");
     ASSERT_NE(dragged.items.at(xValue).text, moved.items.at(xValue).text) << "the move changes the readout";
     std::string actions = writeActions(moves + "ok\n");
@@ -268,10 +271,11 @@ TEST_F(Window, TypedLevelsAChoiceAndADragDeliverTheHeadlessPicture)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     desktop::xdotool("key Down Return");
     // Black is committed as the focus leaves it: Tab moves on, in the
-    // items' order, to the white edit, whose text it selects.
+    // items' order, to the white edit, whose text it selects. White is
+    // black's text copied, pasted over that and mended at the caret.
     click(layout, 43);
     desktop::xdotool("key ctrl+a type 3.1");
-    desktop::xdotool("key Tab type 3.4");
+    desktop::xdotool("key ctrl+a ctrl+c Tab ctrl+v BackSpace type 4");
     desktop::xdotool("key Return");
     auto at = [&](int x, int y) {
         return "mousemove --window " + window + " " + std::to_string(pane.left + x) + " " + std::to_string(pane.top + y);
@@ -283,6 +287,7 @@ TEST_F(Window, TypedLevelsAChoiceAndADragDeliverTheHeadlessPicture)
     desktop::xdotool(at(200, 170) + " mousedown 1 sleep 0.2 " + at(150, 120) + " sleep 0.2 mouseup 1 sleep 0.2");
     desktop::xdotool("mousedown 1 " + at(140, 110) + " mouseup 1");
     click(layout, 41);
+    click(layout, markWhite);
     // The module's trackers saw what they see headless: the preview pans
     // alike, and a move over it changes the readout.
     Screenshot afterDrag = shownOnceDrawn(moved, {previewPane});
