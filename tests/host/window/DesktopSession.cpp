@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -133,8 +134,20 @@ std::string readFile(const std::string& path)
 
 std::string findWindow(const std::string& titlePattern)
 {
-    std::string found = run("xdotool search --sync --onlyvisible --name " + quoted(titlePattern));
-    return found.substr(0, found.find('\n'));
+    // Asked again until it shows: a search finds nothing before, and fails
+    // on a window that goes away under it, as the dialog's does when the
+    // viewer comes.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
+        try {
+            std::string found = run("xdotool search --onlyvisible --name " + quoted(titlePattern));
+            return found.substr(0, found.find('\n'));
+        } catch (const std::runtime_error& error) {
+            if (std::chrono::steady_clock::now() > deadline)
+                throw std::runtime_error("no window named like " + titlePattern + " within a minute: " + error.what());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
 }
 
 std::string windowName(const std::string& window)
