@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <csetjmp>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -178,6 +180,13 @@ void writeAtomically(const std::string& path, const std::function<bool(std::FILE
 }
 
 }  // namespace
+
+int defaultPictureThreads()
+{
+    constexpr int mostThreads = 8;
+    const int processors = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(processors, 1, mostThreads);
+}
 
 bool pictureFormatKnown(const std::string& path)
 {

@@ -14,6 +14,9 @@
 // a message on failure.
 void writePicture(const Picture& picture, const std::string& path, int threads);
 
+// The threads a PNG is compressed on unless told: one per processor, at most 8.
+int defaultPictureThreads();
+
 // Whether writePicture knows the file's extension.
 bool pictureFormatKnown(const std::string& path);
 
