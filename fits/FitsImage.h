@@ -137,6 +137,10 @@ private:
     LevelMap levels_;  // the level mapping of the current pass
     bool damaged_ = false;
     double undefinedValue_ = 0.0;
+    // The range of the loaded plane's samples as they are, from its load.
+    double rawMinimum_ = 0.0;
+    double rawMaximum_ = 0.0;
+    int64_t rawDefined_ = 0;
 };
 
 template <typename Visit, typename Finish>

@@ -145,7 +145,19 @@ int64_t FitsImage::stretchedRangeAtExtremes(StretchOperation stretch, double& mi
     // stretched range is the function at their extremes. One cheap pass
     // finds them, and only two values are stretched.
     const StretchDomain domain = domainOf(stretchFunction);
-    const double a = stretchA;
+    // Linear does not add a.
+    const double a = stretchFunction == StretchFunction::Linear ? 0.0 : stretchA;
+    double ends[2] = {rawMinimum_, rawMaximum_};
+    // When the samples' own extremes lie in the domain, every defined
+    // sample does, and no pass is needed at all.
+    if (rawDefined_ > 0 && std::isfinite(ends[0] + a) && std::isfinite(ends[1] + a) && domain.contains(ends[0] + a)) {
+        (this->*stretch)(ends, 2);
+        if (!std::isfinite(ends[0]) || !std::isfinite(ends[1]))
+            return -1;
+        minimum = ends[0];
+        maximum = ends[1];
+        return rawDefined_;
+    }
     const RowChunks chunks = rowChunks();
     std::vector<ChunkRange> ranges(static_cast<size_t>(chunks.chunks));
     const int32_t width = current_.width;
@@ -179,7 +191,8 @@ int64_t FitsImage::stretchedRangeAtExtremes(StretchOperation stretch, double& mi
         });
     if (defined == 0)
         return 0;
-    double ends[2] = {low, high};
+    ends[0] = low;
+    ends[1] = high;
     (this->*stretch)(ends, 2);
     if (!std::isfinite(ends[0]) || !std::isfinite(ends[1]))
         return -1;
@@ -218,14 +231,13 @@ void FitsImage::computeRange(bool stretched)
         };
         WorkerThreads::run(threads, chunks, ahead, compute, finish);
         defined = lanes.fold(minimum, maximum);
-    } else if (pixels_ != nullptr && stretchFunction != StretchFunction::Linear) {
-        defined = stretchedRangeAtExtremes(stretch, minimum, maximum);
+        rawMinimum_ = minimum;
+        rawMaximum_ = maximum;
+        rawDefined_ = defined;
     } else if (pixels_ != nullptr) {
-        // Linear costs no more than the scan of the extremes.
-        defined = -1;
+        defined = stretchedRangeAtExtremes(stretch, minimum, maximum);
     }
-    // Linear, and a function that should fail to rise somewhere: every
-    // value is stretched.
+    // Should the function fail to rise somewhere, every value is stretched.
     if (defined < 0) {
         minimum = DBL_MAX;
         maximum = -DBL_MAX;
