@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -105,7 +106,8 @@ private:
         int32_t rowsPerChunk;
         int32_t chunks;
     };
-    RowChunks rowChunks() const;
+    // Chunks of at most mostRows rows, for a pass that stages its output.
+    RowChunks rowChunks(int32_t mostRows = INT32_MAX) const;
     // Runs a pass over the plane's rows on the worker threads:
     // visit(worker, slot, firstRow, endRow, values) on a worker, values being
     // that worker's scratch row of width doubles, then finish(slot, firstRow,

@@ -115,11 +115,11 @@ void FitsImage::stretchedRow(StretchOperation stretch, bool stretched, int32_t r
         (this->*stretch)(values, width);
 }
 
-FitsImage::RowChunks FitsImage::rowChunks() const
+FitsImage::RowChunks FitsImage::rowChunks(int32_t mostRows) const
 {
     const int32_t height = std::max(current_.height, 1);
     const int32_t threads = std::min(WorkerThreads::count(), height);
-    const int32_t rowsPerChunk = WorkerThreads::chunkRows(height, threads);
+    const int32_t rowsPerChunk = std::clamp(WorkerThreads::chunkRows(height, threads), 1, std::max(mostRows, 1));
     return {threads, rowsPerChunk, (current_.height + rowsPerChunk - 1) / rowsPerChunk};
 }
 

@@ -17,6 +17,9 @@ namespace {
 constexpr int32_t previewDepth = 8;
 constexpr double largestGrey = 255.0;
 constexpr double undefinedValue = std::numeric_limits<double>::quiet_NaN();
+// Room for the picture rows that workers have rendered and the host's
+// thread has yet to copy.
+constexpr size_t stagingBytes = 1 << 20;
 
 struct Pixel {
     uint8_t blue;
@@ -113,9 +116,10 @@ void FitsImage::renderPreview(const PreviewPixels& picture, bool markWhiteClip, 
     // progress call after each: a render that is stopped leaves the rows
     // after the stop as they were.
     const int32_t threads = std::min(WorkerThreads::count(), picture.height);
-    const int32_t rowsPerChunk = WorkerThreads::chunkRows(picture.height, threads);
     const int32_t ahead = 2 * threads;
     const size_t stagedRowBytes = 4 * static_cast<size_t>(picture.width);
+    const int32_t mostRows = static_cast<int32_t>(std::max<size_t>(1, stagingBytes / ahead / stagedRowBytes));
+    const int32_t rowsPerChunk = std::min(WorkerThreads::chunkRows(picture.height, threads), mostRows);
     std::vector<uint8_t> staged(static_cast<size_t>(ahead) * static_cast<size_t>(rowsPerChunk) * stagedRowBytes);
     auto stagedRow = [&](int32_t slot, int32_t i) {
         return staged.data() + (static_cast<size_t>(slot) * static_cast<size_t>(rowsPerChunk) +

@@ -17,6 +17,8 @@ constexpr int32_t nullsTransparent = -1;
 constexpr int32_t transparencyPlaneFollows = 1;
 // Hosts of major version 7 take 255 as opaque at either depth.
 constexpr uint8_t hostWith8BitTransparency = 7;
+// Room for the rows that workers have stretched and the host has yet to take.
+constexpr size_t stagingBytes = 1 << 20;
 
 // Clamps to the sample's range and truncates toward zero. Only NaN is
 // undefined, and becomes 0 without reaching the conversion; a value that
@@ -109,9 +111,12 @@ void FitsImage::transferPlanes(StretchOperation stretch, bool withTransparency)
     params.rectLeft = 0;
     params.rectRight = static_cast<int16_t>(width);
     // Workers stretch chunks of rows into staging slots; the host's thread
-    // delivers them one row at a time, in order.
-    const RowChunks chunks = rowChunks();
-    const int32_t ahead = 2 * chunks.threads;
+    // delivers them one row at a time, in order. The slots together hold
+    // about stagingBytes.
+    const int32_t threads = rowChunks().threads;
+    const int32_t ahead = 2 * threads;
+    const size_t slotBytes = stagingBytes / static_cast<size_t>(ahead);
+    const RowChunks chunks = rowChunks(static_cast<int32_t>(slotBytes / (sizeof(Sample) * static_cast<size_t>(width))));
     const size_t rowSamples = static_cast<size_t>(width);
     const size_t slotSamples = static_cast<size_t>(chunks.rowsPerChunk) * rowSamples;
     std::vector<Sample> staged(static_cast<size_t>(ahead) * slotSamples);
