@@ -150,7 +150,8 @@ void durableFloor(const std::string& path, const std::string& output)
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr)
         throw std::runtime_error("cannot write " + temporary);
-    std::fprintf(file, "P7\nWIDTH %ld\nHEIGHT %ld\nDEPTH %d\nMAXVAL 65535\nTUPLTYPE %s\nENDHDR\n", side, side, planes,
+    std::fprintf(file, "P7\nWIDTH %d\nHEIGHT %d\nDEPTH %d\nMAXVAL 65535\nTUPLTYPE %s\nENDHDR\n", static_cast<int>(side),
+                 static_cast<int>(side), planes,
                  undefined ? "GRAYSCALE_ALPHA" : "GRAYSCALE");
     const bool written = std::fwrite(picture.data(), 1, picture.size(), file) == picture.size() &&
                          std::fflush(file) == 0 && fsync(fileno(file)) == 0;

@@ -48,7 +48,7 @@ bool writeChunk(std::FILE* file, const char type[4], const uint8_t* data, size_t
         crc = crc32_z(crc, data, size);
     uint8_t tail[4];
     putBigEndian32(tail, static_cast<uint32_t>(crc));
-    return std::fwrite(head, 1, 8, file) == 8 && std::fwrite(data, 1, size, file) == size &&
+    return std::fwrite(head, 1, 8, file) == 8 && (size == 0 || std::fwrite(data, 1, size, file) == size) &&
            std::fwrite(tail, 1, 4, file) == 4;
 }
 
