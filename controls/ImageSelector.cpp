@@ -10,13 +10,12 @@
 #include "FitsFormatPlugin.h"
 #include "HistogramView.h"
 #include "HostProtocol.h"
+#include "ModuleDialogs.h"
 #include "OutputOptions.h"
 #include "StatisticsDisplay.h"
 #include "StretchControls.h"
 
 namespace {
-
-constexpr int32_t planeListItem = 15;
 
 constexpr int32_t planeBits = 16;
 constexpr uint32_t planeMask = 0xFFFF;
@@ -125,10 +124,10 @@ std::vector<PlaneEntry> planeEntries(const FitsImage& image)
 
 void initImagePlaneList(LumoDialog dialog)
 {
-    LumoItem item = requireItem(dialog, planeListItem);
+    LumoItem item = requireItem(dialog, importItem::planeList);
     LumoList list = itemSuite->getList(item);
     if (list == nullptr)
-        throw MissingDialogItem{planeListItem};
+        throw MissingDialogItem{importItem::planeList};
     for (int32_t index = listSuite->countEntries(list) - 1; index >= 0; --index)
         listSuite->removeEntry(list, index);
 
@@ -136,7 +135,7 @@ void initImagePlaneList(LumoDialog dialog)
     for (const PlaneEntry& planeEntry : planeEntries(dialogState::dialogPlugin->image)) {
         LumoEntry entry = listSuite->insertEntry(list, -1);
         if (entry == nullptr)
-            throw MissingDialogItem{planeListItem};
+            throw MissingDialogItem{importItem::planeList};
         entrySuite->setText(entry, planeEntry.text.c_str());
         entrySuite->setUserData(entry, planeEntry.value);
         if (first)

@@ -11,6 +11,7 @@
 #include "HostProtocol.h"
 #include "HistogramView.h"
 #include "ImageSelector.h"
+#include "ModuleDialogs.h"
 #include "OutputOptions.h"
 #include "PreviewPane.h"
 #include "ProgressStrip.h"
@@ -20,12 +21,9 @@
 namespace {
 
 constexpr char dialogName[] = "FITS Format UI";
-constexpr int32_t importDialogResource = 16001;
 constexpr int32_t importDialogStyle = 0;
 constexpr char titlePrefix[] = "Tessary FITS Veyrant - ";
 
-constexpr int32_t okItem = 1;
-constexpr int32_t cancelItem = 2;
 constexpr int32_t noItem = 0;
 constexpr int32_t okResult = 1;
 constexpr int32_t cancelResult = 2;
@@ -60,8 +58,8 @@ void onCancel(LumoItem item, LumoNotifier notifier)
 // Return and Escape end nothing: the dialog ends only through the two buttons' notifiers.
 void initOkCancel(LumoDialog dialog)
 {
-    LumoItem ok = requireItem(dialog, okItem);
-    LumoItem cancel = requireItem(dialog, cancelItem);
+    LumoItem ok = requireItem(dialog, importItem::ok);
+    LumoItem cancel = requireItem(dialog, importItem::cancel);
     dialogSuite->setDefaultItem(dialog, noItem);
     dialogSuite->setCancelItem(dialog, noItem);
     itemSuite->setNotifyProc(ok, guarded<&onOk>);
@@ -116,7 +114,7 @@ void runImportDialog(FitsFormatPlugin& plugin)
         DialogStateRelease release;
         dialogSuite.get();
         if (void* pluginRef = plugin.params()->pluginRef)
-            result = dialogSuite->runModal(pluginRef, dialogName, importDialogResource, importDialogStyle,
+            result = dialogSuite->runModal(pluginRef, dialogName, importDialogId, importDialogStyle,
                                            &initImportDialog, 0, nullptr);
     }
     // A failure inside the run ends it and is raised here, past the host's frames.

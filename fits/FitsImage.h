@@ -12,6 +12,7 @@
 #include "HostBuffer.h"
 #include "ImageEntry.h"
 #include "LevelMap.h"
+#include "NullValueMode.h"
 #include "StretchFunction.h"
 
 class FitsFormatPlugin;
@@ -62,7 +63,7 @@ public:
     StretchOperation selectStretch(bool applyLevels, double undefinedResult);
 
     // Transfer into the host.
-    void transferToHost(int32_t nullValueMode);
+    void transferToHost(NullValueMode nullValueMode);
     int32_t outputPlaneCount() const;
 
     // Preview rendering into a picture of 32-bit pixels (blue, green, red,

@@ -72,7 +72,7 @@ void FitsFormatPlugin::startRead()
     block->depth = static_cast<int16_t>(image.outputDepth);
     // The transparency plane follows only when undefined pixels are to be
     // transparent, as the transfer will deliver them.
-    block->planes = static_cast<int16_t>(nullValueMode == -1 ? image.outputPlaneCount() : 1);
+    block->planes = static_cast<int16_t>(nullValueMode == nullsTransparent ? image.outputPlaneCount() : 1);
 }
 
 void FitsFormatPlugin::continueRead()

@@ -7,6 +7,7 @@
 #include "FitsImage.h"
 #include "FormatPlugin.h"
 #include "HostVersionInfo.h"
+#include "NullValueMode.h"
 
 class FitsFormatPlugin : public FormatPlugin {
 public:
@@ -27,8 +28,7 @@ public:
 
     // Opens the file, holds the loaded plane and delivers the stretched image.
     FitsImage image;
-    // 0: undefined pixels delivered black; -1: delivered transparent.
-    int32_t nullValueMode = -1;
+    NullValueMode nullValueMode = nullsTransparent;
     HostVersionInfo hostVersion;
 
 private:

@@ -12,7 +12,6 @@ namespace {
 
 // The host presets its transparency field to this when it takes a transparency plane.
 constexpr int32_t hostAcceptsTransparency = -1;
-constexpr int32_t nullsTransparent = -1;
 constexpr int32_t transparencyPlaneFollows = 1;
 // Hosts of major version 7 take 255 as opaque at either depth.
 constexpr uint8_t hostWith8BitTransparency = 7;
@@ -51,7 +50,7 @@ int32_t FitsImage::outputPlaneCount() const
     return current_.hasNulls && owner_->params()->transparencyIndex == hostAcceptsTransparency ? 2 : 1;
 }
 
-void FitsImage::transferToHost(int32_t nullValueMode)
+void FitsImage::transferToHost(NullValueMode nullValueMode)
 {
     showProgressCaption("Transfering image from memory into Tessary...");
     const StretchOperation stretch = selectStretch(true, 0.0);
