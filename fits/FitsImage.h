@@ -32,14 +32,17 @@ public:
     // File and catalogue.
     bool open(const char* path, FitsFormatPlugin* owner);
     void close();
-    int32_t lastStatus() const { return status_; }
+    // The CFITSIO status of the file's first failure, 0 while there is none.
+    int32_t lastStatus() const { return fitsFile_.status(); }
     // After open returned false: the file is FITS, but its structure could
     // not be trusted, so CFITSIO never saw it.
     bool isDamaged() const { return damaged_; }
     int32_t imageCount() const { return static_cast<int32_t>(catalogue_.size()); }
     bool getImageEntry(int32_t index, ImageEntry& entry) const;
 
-    // The plane in memory.
+    // The plane in memory. Answers 0, or the CFITSIO status when the plane
+    // cannot be read; raises the import with -108 when the host has no
+    // block for it.
     int32_t loadPlane(int32_t index, int32_t plane);
     void convertRow(double* values, int64_t start, int32_t count) const;
     // The range, and the number, of the defined samples (stretched ones when
@@ -88,6 +91,8 @@ public:
 
 private:
     void showProgressCaption(const char* text);
+    // Makes the catalogue's image the current one and gives it a block.
+    void holdPlaneBlock(const ImageEntry& entry);
     void allocatePlaneBlock();
     int64_t pixelCount() const;
     // Converts each FITS row in turn into one scratch row of doubles,
@@ -113,7 +118,6 @@ private:
     void* pixels_ = nullptr;
     int8_t* nullFlags_ = nullptr;
     FitsFile fitsFile_;
-    int status_ = 0;  // shared by every CFITSIO call, as CFITSIO expects
     LevelMap levels_;  // the level mapping of the current pass
     bool damaged_ = false;
     double undefinedValue_ = 0.0;
