@@ -7,7 +7,6 @@
 #include "DialogBarrier.h"
 #include "DialogManager.h"
 #include "DialogState.h"
-#include "FitsFormatPlugin.h"
 #include "HostProtocol.h"
 #include "HistogramView.h"
 #include "ImageSelector.h"
@@ -70,7 +69,7 @@ void initOkCancel(LumoDialog dialog)
 void setDialogTitle(LumoDialog dialog)
 {
     std::string title = titlePrefix;
-    if (const FileSpec* spec = dialogState::dialogPlugin->params()->fileSpec) {
+    if (const FileSpec* spec = dialogState::subject.host->hostParams()->fileSpec) {
         const char* name = std::strrchr(spec->path, '\\');
         title += name != nullptr ? name + 1 : spec->path;
     }
@@ -104,16 +103,16 @@ constexpr GroupInit groupInits[] = {
 
 }  // namespace
 
-void runImportDialog(FitsFormatPlugin& plugin)
+void runImportDialog(const ImportSubject& subject)
 {
     resetDialogState();
-    dialogState::dialogPlugin = &plugin;
+    dialogState::subject = subject;
 
     int32_t result = -1;
     {
         DialogStateRelease release;
         dialogSuite.get();
-        if (void* pluginRef = plugin.params()->pluginRef)
+        if (void* pluginRef = subject.host->hostParams()->pluginRef)
             result = dialogSuite->runModal(pluginRef, dialogName, importDialogId, importDialogStyle,
                                            &initImportDialog, 0, nullptr);
     }
@@ -122,13 +121,13 @@ void runImportDialog(FitsFormatPlugin& plugin)
     // A notifier that ended the run may have stored its own code (a plane
     // that cannot be read); every other ending is a cancel.
     if (result != okResult)
-        throw plugin.setResult(plugin.result() != 0 ? plugin.result() : resultCancelled);
+        subject.host->raiseImport(subject.host->importResult() != 0 ? subject.host->importResult() : resultCancelled);
 }
 
 void resetDialogState()
 {
     using namespace dialogState;
-    dialogPlugin = nullptr;
+    subject = ImportSubject{};
     dialogRef = nullptr;
     resetHistogram();
     // The sample type's range stays; the slider mapping starts afresh.

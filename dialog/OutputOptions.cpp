@@ -3,7 +3,7 @@
 #include "DialogBarrier.h"
 #include "DialogManager.h"
 #include "DialogState.h"
-#include "FitsFormatPlugin.h"
+#include "DialogState.h"
 #include "ModuleDialogs.h"
 
 namespace {
@@ -16,9 +16,9 @@ constexpr int32_t planesWithTransparency = 2;
 constexpr int32_t eightBitOnlyHost = 2;
 constexpr int32_t noSixteenBitTransparencyHost = 7;
 
-FitsFormatPlugin& plugin()
+const ImportSubject& subject()
 {
-    return *dialogState::dialogPlugin;
+    return dialogState::subject;
 }
 
 void tick(LumoDialog dialog, int32_t ticked, int32_t unticked)
@@ -34,7 +34,7 @@ void onChannelsChanged(LumoItem item, LumoNotifier notifier)
     const int32_t number = itemSuite->getItemNumber(item);
     if (number != importItem::eightBit && number != importItem::sixteenBit)
         return;
-    plugin().image.outputDepth = number == importItem::eightBit ? eightBits : sixteenBits;
+    subject().image->outputDepth = number == importItem::eightBit ? eightBits : sixteenBits;
     offerNullValues(itemSuite->getDialog(item));
 }
 
@@ -44,9 +44,9 @@ void onNullValuesChanged(LumoItem item, LumoNotifier notifier)
         return;
     const int32_t number = itemSuite->getItemNumber(item);
     if (number == importItem::blackNulls)
-        plugin().nullValueMode = nullsBlack;
+        *subject().nullValueMode = nullsBlack;
     else if (number == importItem::transparentNulls)
-        plugin().nullValueMode = nullsTransparent;
+        *subject().nullValueMode = nullsTransparent;
 }
 
 }  // namespace
@@ -64,14 +64,14 @@ bool transparencyOffered(int32_t hostMajor, int32_t outputDepth, int32_t outputP
 
 void initChannels(LumoDialog dialog)
 {
-    FitsFormatPlugin& owner = plugin();
+    const ImportSubject& owner = subject();
     LumoItem sixteen = requireItem(dialog, importItem::sixteenBit);
     LumoItem eight = requireItem(dialog, importItem::eightBit);
-    if (!hostTakesSixteenBits(owner.hostVersion.major)) {
-        owner.image.outputDepth = eightBits;
+    if (!hostTakesSixteenBits(owner.host->hostMajorVersion())) {
+        owner.image->outputDepth = eightBits;
         itemSuite->enable(sixteen, 0);
     }
-    if (owner.image.outputDepth == eightBits)
+    if (owner.image->outputDepth == eightBits)
         tick(dialog, importItem::eightBit, importItem::sixteenBit);
     else
         tick(dialog, importItem::sixteenBit, importItem::eightBit);
@@ -81,7 +81,7 @@ void initChannels(LumoDialog dialog)
 
 void initNullValues(LumoDialog dialog)
 {
-    plugin().nullValueMode = nullsBlack;
+    *subject().nullValueMode = nullsBlack;
     offerNullValues(dialog);
     tick(dialog, importItem::blackNulls, importItem::transparentNulls);
     itemSuite->setNotifyProc(requireItem(dialog, importItem::blackNulls), guarded<&onNullValuesChanged>);
@@ -90,14 +90,14 @@ void initNullValues(LumoDialog dialog)
 
 void offerNullValues(LumoDialog dialog)
 {
-    FitsFormatPlugin& owner = plugin();
-    const int32_t planeCount = owner.image.outputPlaneCount();
-    const bool offered = transparencyOffered(owner.hostVersion.major, owner.image.outputDepth, planeCount);
+    const ImportSubject& owner = subject();
+    const int32_t planeCount = owner.image->outputPlaneCount();
+    const bool offered = transparencyOffered(owner.host->hostMajorVersion(), owner.image->outputDepth, planeCount);
     itemSuite->enable(requireItem(dialog, importItem::blackNulls), planeCount == planesWithTransparency ? 1 : 0);
     itemSuite->enable(requireItem(dialog, importItem::transparentNulls), offered ? 1 : 0);
     // What the radios show is what the host receives.
-    if (!offered && owner.nullValueMode == nullsTransparent) {
+    if (!offered && *owner.nullValueMode == nullsTransparent) {
         tick(dialog, importItem::blackNulls, importItem::transparentNulls);
-        owner.nullValueMode = nullsBlack;
+        *owner.nullValueMode = nullsBlack;
     }
 }

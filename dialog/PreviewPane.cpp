@@ -6,10 +6,7 @@
 #include "DialogBarrier.h"
 #include "DialogManager.h"
 #include "DialogState.h"
-#include "FitsFormatPlugin.h"
 #include "ModuleDialogs.h"
-#include "ModuleState.h"
-#include "PersistentOptions.h"
 #include "PlatformWindow.h"
 #include "ProgressStrip.h"
 #include "StatisticsDisplay.h"
@@ -33,7 +30,7 @@ constexpr intptr_t notTopmost = -2;       // HWND_NOTOPMOST
 
 FitsImage& image()
 {
-    return dialogState::dialogPlugin->image;
+    return *dialogState::subject.image;
 }
 
 bool previewTicked(LumoDialog dialog)
@@ -239,7 +236,7 @@ void onPreviewToggled(LumoItem item, LumoNotifier notifier)
 {
     using namespace dialogState;
     const bool on = itemSuite->isChecked(item) != 0;
-    moduleState::persistentOptions->showPreview = on ? 1 : 0;
+    dialogState::subject.choices->showPreview = on ? 1 : 0;
     histogramRequest.previewOn = on;
     if (!isUserChange(notifier))
         return;
@@ -261,7 +258,7 @@ void onMarkToggled(LumoItem item, LumoNotifier notifier)
     itemSuite->defaultNotify(item, notifier);
     const bool on = itemSuite->isChecked(item) != 0;
     const uint8_t kept = on ? 1 : 0;
-    PersistentOptions& options = *moduleState::persistentOptions;
+    DialogChoices& options = *dialogState::subject.choices;
     switch (itemSuite->getItemNumber(item)) {
     case importItem::markUndefined:
         markUndefined = on;
@@ -297,7 +294,7 @@ void wrapLabelText(LumoItem item)
 void initPixelMarks(LumoDialog dialog)
 {
     using namespace dialogState;
-    const PersistentOptions& options = *moduleState::persistentOptions;
+    const DialogChoices& options = *dialogState::subject.choices;
     markUndefined = options.markUndefined != 0;
     markWhiteClip = options.markWhiteClip != 0;
     markBlackClip = options.markBlackClip != 0;
@@ -320,7 +317,7 @@ void initPixelMarks(LumoDialog dialog)
 void initPreviewCheckBox(LumoDialog dialog)
 {
     LumoItem item = requireItem(dialog, importItem::preview);
-    itemSuite->setChecked(item, moduleState::persistentOptions->showPreview);
+    itemSuite->setChecked(item, dialogState::subject.choices->showPreview);
     itemSuite->setNotifyProc(item, guarded<&onPreviewToggled>);
 }
 

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "FitsFormatPlugin.h"
 #include "SampleFormat.h"
 #include "StructureCheck.h"
 #include "SuiteRef.h"
@@ -50,7 +49,7 @@ int32_t effectiveBitpix(FitsFile& file, int32_t bitpix)
 
 }  // namespace
 
-bool FitsImage::open(const char* path, FitsFormatPlugin* owner)
+bool FitsImage::open(const char* path, ImageHost* owner)
 {
     if (fitsFile_.isOpen())
         close();

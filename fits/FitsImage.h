@@ -15,7 +15,7 @@
 #include "NullValueMode.h"
 #include "StretchFunction.h"
 
-class FitsFormatPlugin;
+class ImageHost;
 
 class FitsImage {
 public:
@@ -30,7 +30,7 @@ public:
     FitsImage& operator=(const FitsImage&) = delete;
 
     // File and catalogue.
-    bool open(const char* path, FitsFormatPlugin* owner);
+    bool open(const char* path, ImageHost* owner);
     void close();
     // The CFITSIO status of the file's first failure, 0 while there is none.
     int32_t lastStatus() const { return fitsFile_.status(); }
@@ -110,7 +110,7 @@ private:
     template <typename Sample>
     void transferPlanes(StretchOperation stretch, bool withTransparency);
 
-    FitsFormatPlugin* owner_ = nullptr;
+    ImageHost* owner_ = nullptr;
     std::vector<ImageEntry> catalogue_;
     LoadedImage current_;
     int32_t loadedIndex_ = 0;  // meaningful while current_.loadedPlane is not 0

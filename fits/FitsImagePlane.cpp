@@ -4,8 +4,8 @@
 #include <limits>
 #include <stdexcept>
 
-#include "FitsFormatPlugin.h"
 #include "FitsImage.h"
+#include "ImageHost.h"
 #include "SampleFormat.h"
 
 namespace {

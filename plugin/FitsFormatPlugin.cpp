@@ -5,7 +5,10 @@
 #include "AboutBox.h"
 #include "HostProtocol.h"
 #include "ImportDialog.h"
+#include "ImportSubject.h"
+#include "ModuleState.h"
 #include "OutputOptions.h"
+#include "PersistentOptions.h"
 #include "SuiteRef.h"
 
 namespace {
@@ -60,7 +63,7 @@ void FitsFormatPlugin::startRead()
     if (!hostTakesSixteenBits(hostVersion.major))
         image.outputDepth = eightBitOutput;
     if (interactive())
-        runImportDialog(*this);
+        runImportDialog(dialogSubject());
 
     FormatParams* block = params();
     int32_t width = 0;
@@ -118,4 +121,9 @@ void FitsFormatPlugin::freeBuffer(int32_t bufferId)
         return;
     allocatedWith_.unlockProc(bufferId);
     allocatedWith_.freeProc(bufferId);
+}
+
+ImportSubject FitsFormatPlugin::dialogSubject()
+{
+    return {this, &image, &nullValueMode, moduleState::persistentOptions};
 }

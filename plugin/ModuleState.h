@@ -2,6 +2,7 @@
 // time on one thread, so none of it is locked.
 #pragma once
 
+#include "HostCall.h"
 #include "HostSuites.h"
 
 class FitsFormatPlugin;
@@ -9,9 +10,6 @@ struct PersistentOptions;
 
 namespace moduleState {
 
-// Broker of the current call; null between calls. The suite references and
-// the allocation operators work only while it is set.
-extern SuiteBroker* suiteBroker;
 // Copy of the data word: the handle that holds the persistent options.
 extern HostHandle dataHandle;
 // The persistent options, locked for the duration of a call.

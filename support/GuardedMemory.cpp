@@ -11,7 +11,7 @@
 
 #include "BlockRegistry.h"
 #include "HostProtocol.h"
-#include "ModuleState.h"
+#include "HostCall.h"
 #include "Platform.h"
 
 namespace {

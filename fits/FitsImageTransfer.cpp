@@ -4,9 +4,9 @@
 #include <limits>
 #include <vector>
 
-#include "FitsFormatPlugin.h"
 #include "FitsImage.h"
 #include "HostParams.h"
+#include "ImageHost.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ private:
 
 int32_t FitsImage::outputPlaneCount() const
 {
-    return current_.hasNulls && owner_->params()->transparencyIndex == hostAcceptsTransparency ? 2 : 1;
+    return current_.hasNulls && owner_->hostParams()->transparencyIndex == hostAcceptsTransparency ? 2 : 1;
 }
 
 void FitsImage::transferToHost(NullValueMode nullValueMode)
@@ -71,10 +71,10 @@ void FitsImage::transferPlanes(StretchOperation stretch, bool withTransparency)
     const int32_t height = current_.height;
     const int16_t planes = withTransparency ? 2 : 1;
     const Sample opaque =
-        bits == 8 || owner_->hostVersion.major == hostWith8BitTransparency ? 255 : std::numeric_limits<Sample>::max();
+        bits == 8 || owner_->hostMajorVersion() == hostWith8BitTransparency ? 255 : std::numeric_limits<Sample>::max();
 
     std::vector<Sample> output(static_cast<size_t>(width));
-    FormatParams& params = *owner_->params();
+    FormatParams& params = *owner_->hostParams();
     params.imageMode = bits == 8 ? imageModeGray8 : imageModeGray16;
     params.imageRows = static_cast<int16_t>(height);
     params.imageColumns = static_cast<int16_t>(width);
@@ -93,11 +93,11 @@ void FitsImage::transferPlanes(StretchOperation stretch, bool withTransparency)
     // height - r - 1 and the host receives its last row first. A refusal of
     // the host stops before the next row.
     auto deliverRow = [&](int32_t row) {
-        if (owner_->result() != 0)
+        if (owner_->importResult() != 0)
             return false;
         params.rectTop = static_cast<int16_t>(height - row - 1);
         params.rectBottom = static_cast<int16_t>(height - row);
-        owner_->setResult(params.advanceState());
+        owner_->setImportResult(params.advanceState());
         params.progressProc(progressDone++, progressTotal);
         return true;
     };

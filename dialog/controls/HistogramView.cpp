@@ -7,11 +7,8 @@
 #include "DialogBarrier.h"
 #include "DialogManager.h"
 #include "DialogState.h"
-#include "FitsFormatPlugin.h"
 #include "ModuleDialogs.h"
-#include "ModuleState.h"
 #include "NumberText.h"
-#include "PersistentOptions.h"
 #include "ProgressStrip.h"
 #include "StatisticsDisplay.h"
 #include "StretchControls.h"
@@ -23,7 +20,7 @@ constexpr int32_t plainUnits = 0;
 
 FitsImage& image()
 {
-    return dialogState::dialogPlugin->image;
+    return *dialogState::subject.image;
 }
 
 // Counts are whole. One that comes back from 10^log10(count) after a
@@ -103,7 +100,7 @@ void onHistogramScaleChanged(LumoItem item, LumoNotifier notifier)
     itemSuite->defaultNotify(item, notifier);
     const bool wanted = itemSuite->getItemNumber(item) == importItem::logarithmicAxis;
     // Kept at once, so that the next dialog starts with this axis.
-    moduleState::persistentOptions->histogramLinear = wanted ? 0 : 1;
+    dialogState::subject.choices->histogramLinear = wanted ? 0 : 1;
     if (histogramOptions.logScale == wanted)
         return;
     histogramOptions.logScale = wanted;
@@ -161,7 +158,7 @@ void initHistogramScale(LumoDialog dialog)
 {
     HistogramOptions& options = dialogState::histogramOptions;
     options.useDataRange = true;
-    options.logScale = moduleState::persistentOptions->histogramLinear == 0;
+    options.logScale = dialogState::subject.choices->histogramLinear == 0;
 
     LumoItem linear = requireItem(dialog, importItem::linearAxis);
     LumoItem logarithmic = requireItem(dialog, importItem::logarithmicAxis);

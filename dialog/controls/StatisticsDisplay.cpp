@@ -5,7 +5,6 @@
 
 #include "DialogManager.h"
 #include "DialogState.h"
-#include "FitsFormatPlugin.h"
 #include "ModuleDialogs.h"
 #include "NumberText.h"
 #include "StretchControls.h"
@@ -59,7 +58,7 @@ void initStatisticsTexts(LumoDialog dialog)
 {
     int32_t width = 0;
     int32_t height = 0;
-    dialogState::dialogPlugin->image.dimensions(width, height);
+    dialogState::subject.image->dimensions(width, height);
 
     showInteger(dialog, importItem::width, width, width, width);
     showInteger(dialog, importItem::height, height, height, height);
@@ -75,7 +74,7 @@ void showPlaneRange(LumoDialog dialog)
     double minimum = undefinedValue;
     double maximum = undefinedValue;
     if (planeHasDefinedSample())
-        dialogState::dialogPlugin->image.dataRange(minimum, maximum);
+        dialogState::subject.image->dataRange(minimum, maximum);
     showInRange(dialog, importItem::minimum, minimum, maximum, minimum);
     showInRange(dialog, importItem::maximum, minimum, maximum, maximum);
 }
@@ -92,6 +91,6 @@ bool planeHasDefinedSample()
 {
     double minimum = 0.0;
     double maximum = 0.0;
-    dialogState::dialogPlugin->image.dataRange(minimum, maximum);
+    dialogState::subject.image->dataRange(minimum, maximum);
     return minimum <= maximum;
 }

@@ -6,7 +6,6 @@
 
 #include "DialogBarrier.h"
 #include "DialogManager.h"
-#include "FitsFormatPlugin.h"
 #include "HistogramView.h"
 #include "ModuleDialogs.h"
 #include "NumberText.h"
@@ -32,7 +31,7 @@ constexpr double undefinedLevel = std::numeric_limits<double>::quiet_NaN();
 
 FitsImage& image()
 {
-    return dialogState::dialogPlugin->image;
+    return *dialogState::subject.image;
 }
 
 void setFloat(LumoDialog dialog, int32_t number, double value)
