@@ -16,6 +16,8 @@
 #include "StretchFunction.h"
 
 class ImageHost;
+struct FormatParams;
+struct PreviewAxis;
 
 class FitsImage {
 public:
@@ -107,8 +109,19 @@ private:
     void stretchSqrtLog(double* values, int32_t count);
     void stretchLogLog(double* values, int32_t count);
 
+    // Delivers the image plane, then the transparency plane when asked;
+    // deliverRow hands one output row to the host.
     template <typename Sample>
     void transferPlanes(StretchOperation stretch, bool withTransparency);
+    template <typename Sample, typename DeliverRow>
+    void transferTransparency(FormatParams& params, std::vector<Sample>& output, DeliverRow deliverRow);
+
+    // The preview's two ways of filling the picture: block means of plane
+    // pixels when it shrinks the plane, repeated pixels when it does not.
+    struct PreviewPass;
+    void loadPreviewRow(StretchOperation stretch, int32_t row, double* values);
+    void renderShrunk(const PreviewPass& pass, const PreviewAxis& rows, const PreviewAxis& columns);
+    void renderRepeated(const PreviewPass& pass, const PreviewAxis& rows, const PreviewAxis& columns);
 
     ImageHost* owner_ = nullptr;
     std::vector<ImageEntry> catalogue_;

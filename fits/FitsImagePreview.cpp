@@ -1,69 +1,20 @@
 // Rendering of the loaded plane into the dialog's preview picture, stretched
 // and levelled as an 8-bit delivery would be: shrunk by block averages or
 // enlarged by repetition, with colour marks for undefined and clipped pixels.
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
 
+#include "BlockAverage.h"
 #include "FitsImage.h"
+#include "PixelColours.h"
 #include "PreviewAxis.h"
 
 namespace {
 
 constexpr int32_t previewDepth = 8;
-constexpr double largestGrey = 255.0;
 constexpr double undefinedValue = std::numeric_limits<double>::quiet_NaN();
-
-struct Pixel {
-    uint8_t blue;
-    uint8_t green;
-    uint8_t red;
-    uint8_t last;
-};
-static_assert(sizeof(Pixel) == 4);
-
-constexpr uint8_t opaque = 255;
-constexpr Pixel blackPixel{0, 0, 0, opaque};
-constexpr Pixel whitePixel{255, 255, 255, opaque};
-constexpr Pixel redPixel{0, 0, 255, opaque};
-constexpr Pixel greenPixel{0, 255, 0, opaque};
-constexpr Pixel bluePixel{255, 0, 0, opaque};
-
-// The colour of a value already levelled to 0..255.
-class PixelColours {
-public:
-    PixelColours(bool markWhiteClip, bool markUndefined, bool markBlackClip)
-            : undefined_(markUndefined ? redPixel : blackPixel), belowBlack_(markBlackClip ? bluePixel : blackPixel),
-              aboveWhite_(markWhiteClip ? greenPixel : whitePixel)
-    {
-    }
-
-    void write(uint8_t* at, double value) const
-    {
-        Pixel pixel;
-        // Only NaN is undefined: an infinity is a value that overflowed
-        // beyond one of the levels.
-        if (std::isnan(value)) {
-            pixel = undefined_;
-        } else if (value < 0.0) {
-            pixel = belowBlack_;
-        } else if (value > largestGrey) {
-            pixel = aboveWhite_;
-        } else {
-            const uint8_t grey = static_cast<uint8_t>(value);
-            pixel = {grey, grey, grey, opaque};
-        }
-        std::memcpy(at, &pixel, sizeof pixel);
-    }
-
-private:
-    Pixel undefined_;
-    Pixel belowBlack_;
-    Pixel aboveWhite_;
-};
 
 // The preview always maps the levels to 0..255, whatever depth the user
 // chose for the delivery; the chosen depth comes back however the render ends.
@@ -81,6 +32,15 @@ private:
 
 }  // namespace
 
+// One render: the picture, the operation and colours it is drawn with, and
+// whom to tell after each row.
+struct FitsImage::PreviewPass {
+    const PreviewPixels& picture;
+    StretchOperation stretch;
+    PixelColours colours;
+    PreviewProgress progress;
+};
+
 void FitsImage::renderPreview(const PreviewPixels& picture, bool markWhiteClip, bool markUndefined, bool markBlackClip,
                               PreviewProgress progress)
 {
@@ -89,72 +49,72 @@ void FitsImage::renderPreview(const PreviewPixels& picture, bool markWhiteClip, 
         return;
 
     DepthOverride depth(outputDepth, previewDepth);
-    const StretchOperation stretch = selectStretch(true, undefinedValue);
-    const PixelColours colours(markWhiteClip, markUndefined, markBlackClip);
+    const PreviewPass pass = {picture, selectStretch(true, undefinedValue),
+                              PixelColours(markWhiteClip, markUndefined, markBlackClip), progress};
+    const PreviewAxis columns(current_.width, picture.width);
+    const PreviewAxis rows(current_.height, picture.height);
+    if (rows.shrinks())
+        renderShrunk(pass, rows, columns);
+    else
+        renderRepeated(pass, rows, columns);
+}
 
-    const int32_t width = current_.width;
-    const int32_t height = current_.height;
-    const PreviewAxis columns(width, picture.width);
-    const PreviewAxis rows(height, picture.height);
-
+void FitsImage::loadPreviewRow(StretchOperation stretch, int32_t row, double* values)
+{
     // Converts and stretches one FITS row; a flagged pixel becomes NaN, so
     // that it makes undefined whatever it is summed into.
-    auto loadRow = [&](int32_t row, double* values) {
-        const int64_t start = static_cast<int64_t>(row) * width;
-        convertRow(values, start, width);
-        (this->*stretch)(values, width);
-        const int8_t* flags = nullFlags_ + start;
-        for (int32_t x = 0; x < width; ++x)
-            if (flags[x] != 0)
-                values[x] = undefinedValue;
-    };
-    auto pictureRow = [&](int32_t i) { return picture.first + static_cast<std::ptrdiff_t>(i) * picture.rowBytes; };
+    const int32_t width = current_.width;
+    const int64_t start = static_cast<int64_t>(row) * width;
+    convertRow(values, start, width);
+    (this->*stretch)(values, width);
+    const int8_t* flags = nullFlags_ + start;
+    for (int32_t x = 0; x < width; ++x)
+        if (flags[x] != 0)
+            values[x] = undefinedValue;
+}
 
-    if (rows.shrinks()) {
-        // Each picture pixel is the mean of a block of k rows by
-        // blockColumns columns of plane pixels.
-        const int32_t k = rows.block;
-        const int32_t blockColumns = columns.block;
-        const double blockArea = static_cast<double>(k) * blockColumns;
-        std::vector<double> block(static_cast<size_t>(k) * static_cast<size_t>(width));
-        for (int32_t i = 0; i < picture.height; ++i) {
-            // Picture row 0 is the top of the plane: the last FITS rows.
-            const int32_t lowestRow = height - rows.first(i) - k;
-            for (int32_t r = 0; r < k; ++r)
-                loadRow(lowestRow + r, block.data() + static_cast<std::ptrdiff_t>(r) * width);
-            uint8_t* out = pictureRow(i);
-            for (int32_t j = 0; j < picture.width; ++j) {
-                const std::ptrdiff_t column = columns.first(j);
-                double sum = 0.0;
-                for (int32_t r = k - 1; r >= 0; --r) {
-                    const double* values = block.data() + static_cast<std::ptrdiff_t>(r) * width + column;
-                    for (int32_t c = 0; c < blockColumns; ++c)
-                        sum += values[c];
-                }
-                colours.write(out + 4 * static_cast<std::ptrdiff_t>(j), sum / blockArea);
-            }
-            if (progress != nullptr && !progress(i, picture.height))
-                return;
+void FitsImage::renderShrunk(const PreviewPass& pass, const PreviewAxis& rows, const PreviewAxis& columns)
+{
+    // Each picture pixel is the mean of a block of k rows by blockColumns
+    // columns of plane pixels.
+    const PreviewPixels& picture = pass.picture;
+    const int32_t width = current_.width;
+    const int32_t k = rows.block;
+    std::vector<double> block(static_cast<size_t>(k) * static_cast<size_t>(width));
+    for (int32_t i = 0; i < picture.height; ++i) {
+        // Picture row 0 is the top of the plane: the last FITS rows.
+        const int32_t lowestRow = current_.height - rows.first(i) - k;
+        for (int32_t r = 0; r < k; ++r)
+            loadPreviewRow(pass.stretch, lowestRow + r, block.data() + static_cast<std::ptrdiff_t>(r) * width);
+        uint8_t* out = picture.first + static_cast<std::ptrdiff_t>(i) * picture.rowBytes;
+        for (int32_t j = 0; j < picture.width; ++j) {
+            const double mean = blockAverage(block.data() + columns.first(j), width, k, columns.block);
+            pass.colours.write(out + 4 * static_cast<std::ptrdiff_t>(j), mean);
         }
-        return;
+        if (pass.progress != nullptr && !pass.progress(i, picture.height))
+            return;
     }
+}
 
+void FitsImage::renderRepeated(const PreviewPass& pass, const PreviewAxis& rows, const PreviewAxis& columns)
+{
     // 1:1 or enlarged: each plane pixel fills a block of picture pixels, and
     // picture rows that show the same plane row reuse its conversion.
-    std::vector<double> values(static_cast<size_t>(width));
+    const PreviewPixels& picture = pass.picture;
+    std::vector<double> values(static_cast<size_t>(current_.width));
     int32_t loaded = -1;
     for (int32_t i = 0; i < picture.height; ++i) {
         const int32_t s = rows.first(i);
         if (s != loaded) {
-            loadRow(height - s - 1, values.data());
+            loadPreviewRow(pass.stretch, current_.height - s - 1, values.data());
             loaded = s;
         }
-        uint8_t* out = pictureRow(i);
+        uint8_t* out = picture.first + static_cast<std::ptrdiff_t>(i) * picture.rowBytes;
         for (int32_t j = 0; j < picture.width; ++j) {
             const int32_t c = columns.first(j);
-            colours.write(out + 4 * static_cast<std::ptrdiff_t>(j), values[static_cast<size_t>(c)]);
+            pass.colours.write(out + 4 * static_cast<std::ptrdiff_t>(j), values[static_cast<size_t>(c)]);
         }
-        if (progress != nullptr && !progress(i, picture.height))
+        if (pass.progress != nullptr && !pass.progress(i, picture.height))
             return;
     }
 }

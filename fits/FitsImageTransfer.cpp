@@ -7,6 +7,7 @@
 #include "FitsImage.h"
 #include "HostParams.h"
 #include "ImageHost.h"
+#include "OutputSample.h"
 
 namespace {
 
@@ -15,20 +16,6 @@ constexpr int32_t hostAcceptsTransparency = -1;
 constexpr int32_t transparencyPlaneFollows = 1;
 // Hosts of major version 7 take 255 as opaque at either depth.
 constexpr uint8_t hostWith8BitTransparency = 7;
-
-// Clamps to the sample's range and truncates toward zero. Only NaN is
-// undefined, and becomes 0 without reaching the conversion; a value that
-// overflowed is clamped like any other.
-template <typename Sample>
-Sample toOutputSample(double value)
-{
-    constexpr double largest = std::numeric_limits<Sample>::max();
-    if (!(value > 0.0))
-        return 0;
-    if (value >= largest)
-        return std::numeric_limits<Sample>::max();
-    return static_cast<Sample>(value);
-}
 
 // Points the host at the output row for the transfer and takes the address
 // back however the transfer ends, so the host never keeps a freed row.
@@ -70,8 +57,6 @@ void FitsImage::transferPlanes(StretchOperation stretch, bool withTransparency)
     const int32_t width = current_.width;
     const int32_t height = current_.height;
     const int16_t planes = withTransparency ? 2 : 1;
-    const Sample opaque =
-        bits == 8 || owner_->hostMajorVersion() == hostWith8BitTransparency ? 255 : std::numeric_limits<Sample>::max();
 
     std::vector<Sample> output(static_cast<size_t>(width));
     FormatParams& params = *owner_->hostParams();
@@ -113,12 +98,22 @@ void FitsImage::transferPlanes(StretchOperation stretch, bool withTransparency)
         return deliverRow(row);
     });
 
-    if (!withTransparency)
-        return;
+    if (withTransparency)
+        transferTransparency(params, output, deliverRow);
+}
+
+template <typename Sample, typename DeliverRow>
+void FitsImage::transferTransparency(FormatParams& params, std::vector<Sample>& output, DeliverRow deliverRow)
+{
+    // 0 hides an undefined pixel; every other pixel is opaque.
+    const Sample opaque = sizeof(Sample) == 1 || owner_->hostMajorVersion() == hostWith8BitTransparency
+                              ? 255
+                              : std::numeric_limits<Sample>::max();
+    const int32_t width = current_.width;
     params.transparencyIndex = transparencyPlaneFollows;
     params.loPlane = 1;
     params.hiPlane = 1;
-    for (int32_t row = 0; row < height; ++row) {
+    for (int32_t row = 0; row < current_.height; ++row) {
         const int8_t* flags = nullFlags_ + static_cast<int64_t>(row) * width;
         for (int32_t x = 0; x < width; ++x)
             output[static_cast<size_t>(x)] = flags[x] != 0 ? 0 : opaque;
