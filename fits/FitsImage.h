@@ -103,6 +103,13 @@ private:
     template <typename Visit>
     void forEachRow(StretchOperation stretch, bool stretched, Visit visit);
 
+    // The histogram's passes: the bins, the defined count and the mean,
+    // answering the factor that makes the defined samples the divisor; the
+    // standard deviation; the levels that follow the function and a.
+    double countBins(Histogram& histogram, StretchOperation stretch, bool stretched, RowProgress progress);
+    void measureSpread(Histogram& histogram, StretchOperation stretch, bool stretched, double toDefined);
+    void placeLevels(Histogram& histogram, StretchOperation stretch, bool firstLevels);
+
     void stretchLinear(double* values, int32_t count);
     void stretchLog(double* values, int32_t count);
     void stretchSqrt(double* values, int32_t count);

@@ -152,70 +152,73 @@ bool hasPngExtension(const std::string& path)
     return path.size() >= 4 && path.compare(path.size() - 4, 4, ".png") == 0;
 }
 
+// Reads the option at argv[i], and its value if it takes one, into line;
+// anything that is not an option goes to positional. Answers false, with a
+// message printed, when the option makes no sense.
+bool parseArgument(int argc, char** argv, int& i, CommandLine& line, std::vector<std::string>& positional)
+{
+    std::string arg = argv[i];
+    auto value = [&](std::string& into) {
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "tessary-host: %s needs a value\n", arg.c_str());
+            return false;
+        }
+        into = argv[++i];
+        return true;
+    };
+    if (arg == "-h" || arg == "--help") {
+        std::fputs(usage, stdout);
+        std::exit(0);
+    } else if (arg == "-o" || arg == "--output") {
+        return value(line.output);
+    } else if (arg == "--module") {
+        return value(line.modulePath);
+    } else if (arg == "--host-version") {
+        return value(line.hostVersion);
+    } else if (arg == "--no-version-translation") {
+        line.versionRecord.withTranslation = false;
+    } else if (arg == "--no-internal-name") {
+        line.versionRecord.withInternalName = false;
+    } else if (arg == "--interactive") {
+        line.interactive = true;
+    } else if (arg == "--stretch" || arg == "--a" || arg == "--black" || arg == "--white" || arg == "--image" ||
+               arg == "--plane" || arg == "--depth" || arg == "--nulls" || arg == "--histogram") {
+        std::string choice, error;
+        if (!value(choice))
+            return false;
+        if (!parseImportChoice(arg, choice, line.choices, error)) {
+            std::fprintf(stderr, "tessary-host: %s\n", error.c_str());
+            return false;
+        }
+        line.dialog = true;
+    } else if (arg == "--dialog") {
+        line.dialog = true;
+    } else if (arg == "--actions") {
+        line.dialog = true;
+        return value(line.actionsPath);
+    } else if (arg == "--snapshot") {
+        line.dialog = true;
+        return value(line.snapshotPath);
+    } else if (arg == "--no-transparency") {
+        line.transparency = false;
+    } else if (arg == "-v" || arg == "--verbose") {
+        line.verbose = true;
+    } else if (!arg.empty() && arg[0] == '-') {
+        std::fprintf(stderr, "tessary-host: unknown option %s\n", arg.c_str());
+        return false;
+    } else {
+        positional.push_back(arg);
+    }
+    return true;
+}
+
 // Answers false, with a message printed, when the arguments make no sense.
 bool parse(int argc, char** argv, CommandLine& line)
 {
     std::vector<std::string> positional;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](std::string& into) {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "tessary-host: %s needs a value\n", arg.c_str());
-                return false;
-            }
-            into = argv[++i];
-            return true;
-        };
-        if (arg == "-h" || arg == "--help") {
-            std::fputs(usage, stdout);
-            std::exit(0);
-        } else if (arg == "-o" || arg == "--output") {
-            if (!value(line.output))
-                return false;
-        } else if (arg == "--module") {
-            if (!value(line.modulePath))
-                return false;
-        } else if (arg == "--host-version") {
-            if (!value(line.hostVersion))
-                return false;
-        } else if (arg == "--no-version-translation") {
-            line.versionRecord.withTranslation = false;
-        } else if (arg == "--no-internal-name") {
-            line.versionRecord.withInternalName = false;
-        } else if (arg == "--interactive") {
-            line.interactive = true;
-        } else if (arg == "--stretch" || arg == "--a" || arg == "--black" || arg == "--white" ||
-                   arg == "--image" || arg == "--plane" || arg == "--depth" || arg == "--nulls" ||
-                   arg == "--histogram") {
-            std::string choice, error;
-            if (!value(choice))
-                return false;
-            if (!parseImportChoice(arg, choice, line.choices, error)) {
-                std::fprintf(stderr, "tessary-host: %s\n", error.c_str());
-                return false;
-            }
-            line.dialog = true;
-        } else if (arg == "--dialog") {
-            line.dialog = true;
-        } else if (arg == "--actions") {
-            if (!value(line.actionsPath))
-                return false;
-            line.dialog = true;
-        } else if (arg == "--snapshot") {
-            if (!value(line.snapshotPath))
-                return false;
-            line.dialog = true;
-        } else if (arg == "--no-transparency") {
-            line.transparency = false;
-        } else if (arg == "-v" || arg == "--verbose") {
-            line.verbose = true;
-        } else if (!arg.empty() && arg[0] == '-') {
-            std::fprintf(stderr, "tessary-host: unknown option %s\n", arg.c_str());
+    for (int i = 1; i < argc; ++i)
+        if (!parseArgument(argc, argv, i, line, positional))
             return false;
-        } else {
-            positional.push_back(arg);
-        }
-    }
     if (positional.empty()) {
         std::fputs(usage, stderr);
         return false;
@@ -241,6 +244,41 @@ bool parse(int argc, char** argv, CommandLine& line)
     }
     std::fprintf(stderr, "tessary-host: bad command line; see --help\n");
     return false;
+}
+
+// What the user does in the dialogs: the choices first, then the file's
+// actions; after choices, OK unless the file ended the dialog itself. Null
+// when the command line asks for nothing.
+std::unique_ptr<ActionScript> userScript(const CommandLine& line)
+{
+    if (line.actionsPath.empty() && !line.choices.any())
+        return nullptr;
+    std::vector<UserAction> actions = line.choices.actions();
+    if (!line.actionsPath.empty()) {
+        std::vector<UserAction> fromFile = readUserActions(line.actionsPath);
+        actions.insert(actions.end(), fromFile.begin(), fromFile.end());
+    }
+    bool ended = !actions.empty() &&
+                 (actions.back().kind == UserAction::Kind::ok || actions.back().kind == UserAction::Kind::cancel);
+    if (line.choices.any() && !ended)
+        actions.push_back(UserAction(UserAction::Kind::ok));
+    return std::make_unique<ActionScript>(std::move(actions));
+}
+
+// Whether every dialog run's user did what the script said; prints each
+// that failed.
+bool userSucceeded(const PluginHost& host, const ActionScript* script)
+{
+    bool failed = false;
+    for (const DialogRun& run : host.dialogs.runs) {
+        if (!run.failure.empty()) {
+            std::fprintf(stderr, "tessary-host: %s\n", run.failure.c_str());
+            failed = true;
+        }
+    }
+    if (script != nullptr && script->remaining() != 0)
+        std::fprintf(stderr, "tessary-host: %zu actions were left over\n", script->remaining());
+    return !failed;
 }
 
 const char* selectorName(int16_t selector)
@@ -322,36 +360,14 @@ int main(int argc, char** argv)
         host.withDialogs = line.dialog;
         host.presetTransparency = line.transparency;
         host.dialogs.finalSnapshotPath = line.snapshotPath;
-        std::unique_ptr<ActionScript> script;
-        if (!line.actionsPath.empty() || line.choices.any()) {
-            // The choices first, then the file's actions; after choices, OK
-            // unless the file ended the dialog itself.
-            std::vector<UserAction> actions = line.choices.actions();
-            if (!line.actionsPath.empty()) {
-                std::vector<UserAction> fromFile = readUserActions(line.actionsPath);
-                actions.insert(actions.end(), fromFile.begin(), fromFile.end());
-            }
-            bool ended = !actions.empty() && (actions.back().kind == UserAction::Kind::ok ||
-                                              actions.back().kind == UserAction::Kind::cancel);
-            if (line.choices.any() && !ended)
-                actions.push_back(UserAction(UserAction::Kind::ok));
-            script = std::make_unique<ActionScript>(std::move(actions));
+        std::unique_ptr<ActionScript> script = userScript(line);
+        if (script)
             host.dialogs.user = [&script](ModalDialog& dialog) { script->play(dialog); };
-        }
         if (isatty(STDERR_FILENO))
             host.receiver.onProgress = drawProgress;
         int16_t result = line.command == "about" ? host.about() : host.importFile(line.file);
         report(host, line.verbose);
-        bool userFailed = false;
-        for (const DialogRun& run : host.dialogs.runs) {
-            if (!run.failure.empty()) {
-                std::fprintf(stderr, "tessary-host: %s\n", run.failure.c_str());
-                userFailed = true;
-            }
-        }
-        if (script && script->remaining() != 0)
-            std::fprintf(stderr, "tessary-host: %zu actions were left over\n", script->remaining());
-        if (userFailed)
+        if (!userSucceeded(host, script.get()))
             return 2;
         if (line.command == "import" && result == resultSuccess) {
             const Picture& picture = host.receiver.picture;
