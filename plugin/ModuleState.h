@@ -1,5 +1,6 @@
-// Module-wide state of the entry point. The host calls one selector at a
-// time on one thread, so none of it is locked.
+// Module-wide state of the entry point, beside the broker of the call under
+// way (HostCall.h, in support/ for the layers beneath). The host calls one
+// selector at a time on one thread, so none of it is locked.
 #pragma once
 
 #include "HostCall.h"
