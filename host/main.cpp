@@ -2,8 +2,11 @@
 // would, printing what happened.
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -12,6 +15,8 @@
 #include <vector>
 
 #include "ActionScript.h"
+#include "DesktopDialogs.h"
+#include "HostFaults.h"
 #include "ImportChoices.h"
 #include "HostProtocol.h"
 #include "ModuleRegistry.h"
@@ -23,18 +28,20 @@ namespace {
 
 const char usage[] =
     "usage: tessary-host [options] about\n"
-    "       tessary-host [options] import FILE.fits [-o OUT.png|OUT.pam]\n"
+    "       tessary-host [options] import FILE [-o OUT.png|OUT.pam]\n"
     "       tessary-host plugins [DIR]\n"
     "\n"
     "Loads the FITS import module and drives it through its selectors as the\n"
     "image editor does, printing the result of every call and every alert.\n"
     "\n"
     "commands:\n"
-    "  about              ask the module for its about box (selector 0)\n"
+    "  about              ask the module for its about box (selector 0), which it\n"
+    "                     shows to a user (--dialog or --window)\n"
     "  import FILE        open, read and finish FILE (selectors 1 to 4) and, with -o,\n"
     "                     write the picture received (.png or .pam, by extension);\n"
     "                     the module is the one beside this program whose property\n"
-    "                     list declares FILE's last extension (case ignored)\n"
+    "                     list declares FILE's extension (case ignored): the last\n"
+    "                     one, or the one before a compression suffix .gz, .fz, .Z\n"
     "  plugins [DIR]      list the modules in DIR (default: beside this program) by\n"
     "                     their property lists, without loading them\n"
     "\n"
@@ -49,12 +56,17 @@ const char usage[] =
     "  --actions FILE     what the user does in the dialogs, one action per line:\n"
     "                       choose ITEM \"TEXT\"|INDEX   type ITEM \"TEXT\"   click ITEM\n"
     "                       check ITEM   uncheck ITEM   press|drag|release|move ITEM X Y\n"
-    "                       snapshot FILE.png   ok   cancel\n"
+    "                       step ITEM N   snapshot FILE.png   ok   cancel\n"
     "                     (items by number, points in the item's pixels; implies --dialog)\n"
     "  --snapshot OUT.png the dialog as it looks just before it ends (implies --dialog)\n"
+    "  --window           show the dialogs in windows on the X display, to the person\n"
+    "                     at the screen (after any --actions); without -o, an import's\n"
+    "                     picture opens in a viewer (implies --dialog)\n"
     "\n"
     "choices made in the import dialog, as a user would make them (each implies\n"
-    "--dialog; after them, and after any --actions, the host presses OK):\n"
+    "--dialog; after them, and after any --actions, the host presses OK unless\n"
+    "--window leaves that to the person). One that changes nothing for the file\n"
+    "is left out with a note; one the dialog refuses ends the run:\n"
     "  --image I --plane P  the entry \"Image I, Plane P\" of the image list\n"
     "  --stretch F        linear, log, sqrt, sqrtlog or loglog\n"
     "  --a A              the a of the stretch function\n"
@@ -63,12 +75,23 @@ const char usage[] =
     "  --nulls black|transparent  how undefined pixels are delivered\n"
     "  --histogram linear|log  the histogram's y axis\n"
     "\n"
+    "failures the host plays, to try a module's own failure paths (repeatable):\n"
+    "  --fault suite=NAME the suite broker answers that it has no suite NAME\n"
+    "  --fault blocks=N   the broker refuses memory blocks from its N-th request on\n"
+    "  --fault stop=N     the host stops the import as the N-th row arrives (rows of\n"
+    "                     every plane counted, the transparency plane's after the\n"
+    "                     grey's)\n"
+    "\n"
     "  --no-transparency  do not offer the module a transparency plane\n"
     "  --host-version TEXT  the FileVersion in the host's version record (default 8.0)\n"
     "  --no-version-translation  leave the translation entry out of the version record\n"
     "  --no-internal-name leave the InternalName entry out of the version record\n"
     "  -v, --verbose      also print suites acquired and released\n"
-    "  -h, --help         show this text\n";
+    "  -h, --help         show this text\n"
+    "\n"
+    "exit status: 0 success (for about: the box was shown and closed); 1 the module\n"
+    "answered an error, said in one line on stderr; 2 the host could not go on\n"
+    "(command line, module, display, or a choice or action the dialog refused).\n";
 
 struct CommandLine {
     std::string command;
@@ -78,8 +101,10 @@ struct CommandLine {
     std::string output;
     bool interactive = false;
     bool dialog = false;
+    bool window = false;
     std::string actionsPath;
     ImportChoices choices;
+    HostFaults faults;
     std::string snapshotPath;
     std::string hostVersion = "8.0";
     VersionRecordOptions versionRecord;
@@ -133,8 +158,7 @@ int listPlugins(const std::string& directory)
 }
 
 // The module the host would open the file with, as the editor picks one:
-// by the extensions the property lists declare. Only the last extension
-// counts, so a compressed FILE.fits.gz needs --module.
+// by the extensions the property lists declare.
 std::string moduleForImport(const std::string& file)
 {
     ModuleRegistry registry(programDirectory());
@@ -142,7 +166,7 @@ std::string moduleForImport(const std::string& file)
     const RegisteredModule* module = registry.moduleForFile(file);
     if (module == nullptr)
         throw std::runtime_error("no module beside this program reads " + file + " (extension \"" +
-                                 fileExtension(file) + "\"); name one with --module");
+                                 formatExtension(file) + "\"); name one with --module");
     std::printf("module: %s (%s)\n", module->properties.name.c_str(), module->path.c_str());
     return module->path;
 }
@@ -152,73 +176,81 @@ bool hasPngExtension(const std::string& path)
     return path.size() >= 4 && path.compare(path.size() - 4, 4, ".png") == 0;
 }
 
-// Reads the option at argv[i], and its value if it takes one, into line;
-// anything that is not an option goes to positional. Answers false, with a
-// message printed, when the option makes no sense.
-bool parseArgument(int argc, char** argv, int& i, CommandLine& line, std::vector<std::string>& positional)
-{
-    std::string arg = argv[i];
-    auto value = [&](std::string& into) {
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "tessary-host: %s needs a value\n", arg.c_str());
-            return false;
-        }
-        into = argv[++i];
-        return true;
-    };
-    if (arg == "-h" || arg == "--help") {
-        std::fputs(usage, stdout);
-        std::exit(0);
-    } else if (arg == "-o" || arg == "--output") {
-        return value(line.output);
-    } else if (arg == "--module") {
-        return value(line.modulePath);
-    } else if (arg == "--host-version") {
-        return value(line.hostVersion);
-    } else if (arg == "--no-version-translation") {
-        line.versionRecord.withTranslation = false;
-    } else if (arg == "--no-internal-name") {
-        line.versionRecord.withInternalName = false;
-    } else if (arg == "--interactive") {
-        line.interactive = true;
-    } else if (arg == "--stretch" || arg == "--a" || arg == "--black" || arg == "--white" || arg == "--image" ||
-               arg == "--plane" || arg == "--depth" || arg == "--nulls" || arg == "--histogram") {
-        std::string choice, error;
-        if (!value(choice))
-            return false;
-        if (!parseImportChoice(arg, choice, line.choices, error)) {
-            std::fprintf(stderr, "tessary-host: %s\n", error.c_str());
-            return false;
-        }
-        line.dialog = true;
-    } else if (arg == "--dialog") {
-        line.dialog = true;
-    } else if (arg == "--actions") {
-        line.dialog = true;
-        return value(line.actionsPath);
-    } else if (arg == "--snapshot") {
-        line.dialog = true;
-        return value(line.snapshotPath);
-    } else if (arg == "--no-transparency") {
-        line.transparency = false;
-    } else if (arg == "-v" || arg == "--verbose") {
-        line.verbose = true;
-    } else if (!arg.empty() && arg[0] == '-') {
-        std::fprintf(stderr, "tessary-host: unknown option %s\n", arg.c_str());
-        return false;
-    } else {
-        positional.push_back(arg);
-    }
-    return true;
-}
-
 // Answers false, with a message printed, when the arguments make no sense.
 bool parse(int argc, char** argv, CommandLine& line)
 {
     std::vector<std::string> positional;
-    for (int i = 1; i < argc; ++i)
-        if (!parseArgument(argc, argv, i, line, positional))
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "tessary-host: %s needs a value\n", arg.c_str());
+                return false;
+            }
+            into = argv[++i];
+            return true;
+        };
+        if (arg == "-h" || arg == "--help") {
+            std::fputs(usage, stdout);
+            std::exit(0);
+        } else if (arg == "-o" || arg == "--output") {
+            if (!value(line.output))
+                return false;
+        } else if (arg == "--module") {
+            if (!value(line.modulePath))
+                return false;
+        } else if (arg == "--host-version") {
+            if (!value(line.hostVersion))
+                return false;
+        } else if (arg == "--no-version-translation") {
+            line.versionRecord.withTranslation = false;
+        } else if (arg == "--no-internal-name") {
+            line.versionRecord.withInternalName = false;
+        } else if (arg == "--interactive") {
+            line.interactive = true;
+        } else if (arg == "--stretch" || arg == "--a" || arg == "--black" || arg == "--white" ||
+                   arg == "--image" || arg == "--plane" || arg == "--depth" || arg == "--nulls" ||
+                   arg == "--histogram") {
+            std::string choice, error;
+            if (!value(choice))
+                return false;
+            if (!parseImportChoice(arg, choice, line.choices, error)) {
+                std::fprintf(stderr, "tessary-host: %s\n", error.c_str());
+                return false;
+            }
+            line.dialog = true;
+        } else if (arg == "--fault") {
+            std::string fault, error;
+            if (!value(fault))
+                return false;
+            if (!parseHostFault(fault, line.faults, error)) {
+                std::fprintf(stderr, "tessary-host: %s\n", error.c_str());
+                return false;
+            }
+        } else if (arg == "--dialog") {
+            line.dialog = true;
+        } else if (arg == "--window") {
+            line.window = true;
+            line.dialog = true;
+        } else if (arg == "--actions") {
+            if (!value(line.actionsPath))
+                return false;
+            line.dialog = true;
+        } else if (arg == "--snapshot") {
+            if (!value(line.snapshotPath))
+                return false;
+            line.dialog = true;
+        } else if (arg == "--no-transparency") {
+            line.transparency = false;
+        } else if (arg == "-v" || arg == "--verbose") {
+            line.verbose = true;
+        } else if (!arg.empty() && arg[0] == '-') {
+            std::fprintf(stderr, "tessary-host: unknown option %s\n", arg.c_str());
             return false;
+        } else {
+            positional.push_back(arg);
+        }
+    }
     if (positional.empty()) {
         std::fputs(usage, stderr);
         return false;
@@ -244,41 +276,6 @@ bool parse(int argc, char** argv, CommandLine& line)
     }
     std::fprintf(stderr, "tessary-host: bad command line; see --help\n");
     return false;
-}
-
-// What the user does in the dialogs: the choices first, then the file's
-// actions; after choices, OK unless the file ended the dialog itself. Null
-// when the command line asks for nothing.
-std::unique_ptr<ActionScript> userScript(const CommandLine& line)
-{
-    if (line.actionsPath.empty() && !line.choices.any())
-        return nullptr;
-    std::vector<UserAction> actions = line.choices.actions();
-    if (!line.actionsPath.empty()) {
-        std::vector<UserAction> fromFile = readUserActions(line.actionsPath);
-        actions.insert(actions.end(), fromFile.begin(), fromFile.end());
-    }
-    bool ended = !actions.empty() &&
-                 (actions.back().kind == UserAction::Kind::ok || actions.back().kind == UserAction::Kind::cancel);
-    if (line.choices.any() && !ended)
-        actions.push_back(UserAction(UserAction::Kind::ok));
-    return std::make_unique<ActionScript>(std::move(actions));
-}
-
-// Whether every dialog run's user did what the script said; prints each
-// that failed.
-bool userSucceeded(const PluginHost& host, const ActionScript* script)
-{
-    bool failed = false;
-    for (const DialogRun& run : host.dialogs.runs) {
-        if (!run.failure.empty()) {
-            std::fprintf(stderr, "tessary-host: %s\n", run.failure.c_str());
-            failed = true;
-        }
-    }
-    if (script != nullptr && script->remaining() != 0)
-        std::fprintf(stderr, "tessary-host: %zu actions were left over\n", script->remaining());
-    return !failed;
 }
 
 const char* selectorName(int16_t selector)
@@ -341,6 +338,19 @@ void drawProgress(int32_t done, int32_t total)
         std::fputc('\n', stderr);
 }
 
+// The about request always ends cancelled, the module's way of saying it
+// left the document alone; for a person it succeeded when the box was
+// shown and closed.
+int aboutExitCode(const PluginHost& host, int16_t result)
+{
+    const std::vector<DialogRun>& runs = host.dialogs.runs;
+    if (!runs.empty() && std::all_of(runs.begin(), runs.end(), [](const DialogRun& run) { return run.initResult == 0; }))
+        return 0;
+    std::fprintf(stderr, "tessary-host: the module showed no about box (result %d)%s\n", result,
+                 host.withDialogs ? "" : "; it shows one to a user: see --dialog and --window");
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -348,9 +358,19 @@ int main(int argc, char** argv)
     CommandLine line;
     if (!parse(argc, argv, line))
         return 2;
+    const char* display = std::getenv("DISPLAY");
+    if (line.window && (display == nullptr || *display == '\0')) {
+        std::fprintf(stderr, "tessary-host: --window needs an X display (DISPLAY is not set)\n");
+        return 2;
+    }
     try {
         if (line.command == "plugins")
             return listPlugins(line.directory);
+        // The editor hands a module only files it could open.
+        if (line.command == "import" && access(line.file.c_str(), R_OK) != 0) {
+            std::fprintf(stderr, "tessary-host: %s: %s\n", line.file.c_str(), std::strerror(errno));
+            return 2;
+        }
         std::string modulePath = line.modulePath;
         if (modulePath.empty())
             modulePath = line.command == "import" ? moduleForImport(line.file) : defaultModulePath();
@@ -360,25 +380,61 @@ int main(int argc, char** argv)
         host.withDialogs = line.dialog;
         host.presetTransparency = line.transparency;
         host.dialogs.finalSnapshotPath = line.snapshotPath;
-        std::unique_ptr<ActionScript> script = userScript(line);
-        if (script)
+        line.faults.applyTo(host);
+        std::unique_ptr<ActionScript> script;
+        if (!line.actionsPath.empty() || line.choices.any()) {
+            // The choices first, then the file's actions; after choices, OK
+            // unless the file ended the dialog itself.
+            script = std::make_unique<ActionScript>();
+            line.choices.addTo(*script, line.transparency);
+            if (!line.actionsPath.empty())
+                for (const UserAction& action : readUserActions(line.actionsPath))
+                    script->add(action);
+            if (line.choices.any() && !script->endsDialog() && !line.window)
+                script->add(UserAction(UserAction::Kind::ok));
             host.dialogs.user = [&script](ModalDialog& dialog) { script->play(dialog); };
+        }
+        std::unique_ptr<DesktopDialogs> desktop;
+        if (line.window) {
+            desktop = std::make_unique<DesktopDialogs>(script.get());
+            host.dialogs.user = [&desktop](ModalDialog& dialog) { desktop->run(dialog); };
+        }
         if (isatty(STDERR_FILENO))
             host.receiver.onProgress = drawProgress;
         int16_t result = line.command == "about" ? host.about() : host.importFile(line.file);
         report(host, line.verbose);
-        if (!userSucceeded(host, script.get()))
-            return 2;
-        if (line.command == "import" && result == resultSuccess) {
-            const Picture& picture = host.receiver.picture;
-            std::printf("picture: %d x %d, %d bits, %d plane%s\n", picture.width, picture.height,
-                        picture.depth, picture.planeCount, picture.planeCount == 1 ? "" : "s");
-            if (!line.output.empty()) {
-                writePicture(picture, line.output);
-                std::printf("wrote %s\n", line.output.c_str());
+        if (script)
+            for (const std::string& note : script->notes())
+                std::fprintf(stderr, "tessary-host: %s\n", note.c_str());
+        bool userFailed = false;
+        for (const DialogRun& run : host.dialogs.runs) {
+            if (!run.failure.empty()) {
+                std::fprintf(stderr, "tessary-host: %s\n", run.failure.c_str());
+                userFailed = true;
             }
         }
-        return result == resultSuccess ? 0 : 1;
+        if (userFailed)
+            return 2;
+        if (script && script->remaining() != 0)
+            std::fprintf(stderr, "tessary-host: %zu actions were left over\n", script->remaining());
+        if (line.command == "about")
+            return aboutExitCode(host, result);
+        if (result != resultSuccess) {
+            std::fprintf(stderr, "tessary-host: %s: %s (result %d)\n", line.file.c_str(),
+                         host.failureReason(result).c_str(), result);
+            return 1;
+        }
+        const Picture& picture = host.receiver.picture;
+        std::printf("picture: %d x %d, %d bits, %d plane%s\n", picture.width, picture.height, picture.depth,
+                    picture.planeCount, picture.planeCount == 1 ? "" : "s");
+        if (!line.output.empty()) {
+            writePicture(picture, line.output);
+            std::printf("wrote %s\n", line.output.c_str());
+        } else if (desktop) {
+            std::fflush(stdout);
+            desktop->view(picture, line.file);
+        }
+        return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tessary-host: %s\n", error.what());
         return 2;
