@@ -109,7 +109,7 @@ protected:
         host.progress.clear();
         // The host presets its transparency field before every transfer.
         host.params.transparencyIndex = -1;
-        image.transferToHost(-1);
+        image.transferToHost(nullsTransparent);
         results.deliveries = host.deliveries;
         results.transferProgress = host.progress;
         return results;
@@ -180,7 +180,7 @@ TEST_P(ThreadCountTest, AHostThatStopsTheTransferGetsNoFurtherRow)
         useThreads(threads);
         host.deliveries.clear();
         host.advanceAnswers = {0, 0, 0, -128};
-        image.transferToHost(-1);
+        image.transferToHost(nullsTransparent);
         ASSERT_EQ(host.deliveries.size(), 4u);
         EXPECT_EQ(host.deliveries.back().top, frameHeight - 4);
         plugin.setResult(0);
