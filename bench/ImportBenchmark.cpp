@@ -126,7 +126,7 @@ void durableFloor(const std::string& path, const std::string& output)
     bool undefined = false;
     for (size_t i = 0; i < count; ++i) {
         const double value = samples[i];
-        undefined |= std::isnan(value);
+        undefined |= value != value;
         minimum = value < minimum ? value : minimum;
         maximum = value > maximum ? value : maximum;
     }
@@ -137,9 +137,11 @@ void durableFloor(const std::string& path, const std::string& output)
     std::vector<uint8_t> picture(count * 2 * static_cast<size_t>(planes));
     uint8_t* out = picture.data();
     for (size_t i = 0; i < count; ++i) {
+        // Clamped by comparisons, which a NaN fails: it becomes 0.
         const double value = (samples[i] - minimum) * scale;
-        const bool defined = !std::isnan(value);
-        writeBigEndian16(out, defined ? static_cast<uint16_t>(std::fmin(std::fmax(value, 0.0), 65535.0)) : 0);
+        const bool defined = value == value;
+        const double clamped = value > 65535.0 ? 65535.0 : value > 0.0 ? value : 0.0;
+        writeBigEndian16(out, static_cast<uint16_t>(clamped));
         out += 2;
         if (undefined) {
             writeBigEndian16(out, defined ? 65535 : 0);
