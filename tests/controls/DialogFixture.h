@@ -49,7 +49,7 @@ protected:
     // The dialog while runInit's user runs.
     ModalDialog& dialog() { return *dialogs.current(); }
     DialogItem& item(int32_t number) { return dialog().item(number); }
-    // What the item shows; a list, its selected entry.
+    // What the item shows.
     std::string shownText(int32_t number) { return item(number).text; }
     std::vector<std::string> entryTexts(int32_t number);
     int32_t selectedIndex(int32_t number);
