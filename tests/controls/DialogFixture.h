@@ -39,7 +39,7 @@ protected:
 
     // Writes the images into one file, opens it and loads image 1, plane 1.
     void openFile(const std::vector<TestImage>& images);
-    // Shows the import dialog, whose init runs the sixteen group inits as
+    // Shows the import dialog, whose init runs the group inits as
     // the dialog's init procedure does (OK and Cancel aside, which the
     // dialog frame owns); user acts on it while it is open, and the
     // fixture closes it afterwards if user left it open.
