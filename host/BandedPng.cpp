@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <memory>
+#include <new>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -146,17 +149,26 @@ public:
     {
         bool written = writeChunk(file, "IDAT", zlibHeader, sizeof zlibHeader);
         uLong adler = adler32_z(0, nullptr, 0);
-        if (threads <= 1) {
-            BandEncoder encoder(picture_);
+        // The encoders are made here, so that a failure to make one is this
+        // thread's; a thread that cannot be started leaves its band to the others.
+        std::vector<std::unique_ptr<BandEncoder>> encoders;
+        for (int t = 0; t < std::max(threads, 1); ++t)
+            encoders.push_back(std::make_unique<BandEncoder>(picture_));
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads && threads > 1; ++t) {
+            try {
+                workers.emplace_back([this, &encoders, t] { work(*encoders[static_cast<size_t>(t)]); });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        if (workers.empty()) {
             Band band;
             for (int b = 0; b < bandCount_ && written; ++b) {
-                encodeBand(encoder, b, band);
+                encodeBand(*encoders[0], b, band);
                 written = writeBand(file, band, adler, message);
             }
         } else {
-            std::vector<std::thread> workers;
-            for (int t = 0; t < threads; ++t)
-                workers.emplace_back([this] { work(); });
             for (int b = 0; b < bandCount_ && written; ++b) {
                 Band& band = slot(b);
                 {
@@ -186,7 +198,6 @@ private:
     {
         const int first = b * rowsPerBand_;
         const int rows = std::min(rowsPerBand_, picture_.height - first);
-        band.index = b;
         encoder.encode(first, rows, b == bandCount_ - 1, band);
     }
 
@@ -200,9 +211,8 @@ private:
         return writeChunk(file, "IDAT", band.compressed.data(), band.compressedSize);
     }
 
-    void work()
+    void work(BandEncoder& encoder)
     {
-        BandEncoder encoder(picture_);
         for (;;) {
             int b = 0;
             {
@@ -217,7 +227,12 @@ private:
                 slot(b).index = b;
             }
             Band& band = slot(b);
-            encodeBand(encoder, b, band);
+            // A band that cannot be had (no memory for it) fails the file.
+            try {
+                encodeBand(encoder, b, band);
+            } catch (const std::bad_alloc&) {
+                band.failed = true;
+            }
             std::lock_guard<std::mutex> lock(mutex_);
             band.ready = true;
             changed_.notify_all();
