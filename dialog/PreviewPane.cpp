@@ -9,7 +9,7 @@
 #include "FitsFormatPlugin.h"
 #include "ModuleState.h"
 #include "PersistentOptions.h"
-#include "PlatformWindow.h"
+#include "Platform.h"
 #include "ProgressStrip.h"
 #include "StatisticsDisplay.h"
 

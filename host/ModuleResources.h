@@ -1,12 +1,14 @@
-// The resources of a module file, read from the file without loading the
-// module: the ELF section table (32 or 64-bit, little-endian) leads to the
-// resource section, whose archive lists the resources
-// (ModuleResourceArchive.h). Every offset and length in the file is
-// checked before it is used.
+// The resources of a module file, read from the file without running the
+// module. On ELF (ModuleResources.cpp) the section table (32 or 64-bit,
+// little-endian) leads to the resource section, whose archive lists the
+// resources (ModuleResourceArchive.h); every offset and length in the file
+// is checked before it is used. On Windows (ModuleResourcesWin32.cpp) the
+// system reads the file's resource directory (ModuleResourceDirectory.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ModuleResource {
@@ -21,16 +23,31 @@ public:
     ModuleResources() = default;
     // Resources that did not come from a file, as if read from a resource
     // section that lists them.
-    explicit ModuleResources(std::vector<ModuleResource> resources);
-    // Throws ModuleFileError when the file cannot be read, is not an ELF
-    // file, or its sections or archive are damaged. A module without a
-    // resource section has no resources.
+    explicit ModuleResources(std::vector<ModuleResource> resources)
+        : resources_(std::move(resources)), hasSection_(true)
+    {
+    }
+    // Throws ModuleFileError when the file cannot be read, is not a module
+    // file of the platform, or its sections or archive are damaged. A module
+    // without a resource section has no resources.
     explicit ModuleResources(const std::string& path);
 
     // Null when the module carries no such resource.
-    const ModuleResource* find(uint32_t type, int32_t id) const;
+    const ModuleResource* find(uint32_t type, int32_t id) const
+    {
+        for (const ModuleResource& resource : resources_)
+            if (resource.type == type && resource.id == id)
+                return &resource;
+        return nullptr;
+    }
     // The first resource of the type in the archive, or null.
-    const ModuleResource* first(uint32_t type) const;
+    const ModuleResource* first(uint32_t type) const
+    {
+        for (const ModuleResource& resource : resources_)
+            if (resource.type == type)
+                return &resource;
+        return nullptr;
+    }
     const std::vector<ModuleResource>& all() const { return resources_; }
     bool hasSection() const { return hasSection_; }
 

@@ -2,22 +2,23 @@
 // would, printing what happened.
 #include <unistd.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ActionScript.h"
+#include "HostVersionChoice.h"
 #include "ImportChoices.h"
 #include "HostProtocol.h"
 #include "ModuleRegistry.h"
 #include "PictureWriter.h"
 #include "PluginHost.h"
-#include "VersionRecord.h"
+#include "ProgramDirectory.h"
 
 namespace {
 
@@ -86,19 +87,6 @@ struct CommandLine {
     bool transparency = true;
     bool verbose = false;
 };
-
-// With a trailing slash; the working directory when the program cannot
-// find itself.
-std::string programDirectory()
-{
-    char path[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0)
-        return "./";
-    path[length] = '\0';
-    std::string executable(path);
-    return executable.substr(0, executable.rfind('/') + 1);
-}
 
 std::string defaultModulePath()
 {
@@ -313,10 +301,11 @@ int main(int argc, char** argv)
     try {
         if (line.command == "plugins")
             return listPlugins(line.directory);
+        if (std::optional<int> exitCode = chooseHostVersion(line.hostVersion, line.versionRecord))
+            return *exitCode;
         std::string modulePath = line.modulePath;
         if (modulePath.empty())
             modulePath = line.command == "import" ? moduleForImport(line.file) : defaultModulePath();
-        setHostVersionRecord(buildVersionRecord(line.hostVersion, line.versionRecord));
         PluginHost host(modulePath);
         host.noInteraction = !line.interactive && !line.dialog;
         host.withDialogs = line.dialog;
