@@ -6,6 +6,8 @@
 
 inline constexpr char moduleDisplayName[] = "FITS Veyrant";
 inline constexpr char moduleVersionLine[] = "Version 1.0.1";
+// The module's file, as its version record names it.
+inline constexpr char moduleFileName[] = "FitsFormat.kvf";
 
 // The ids under which the module files its resources.
 inline constexpr int propertyListId = 16000;

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Configures and builds one architecture's tree: build.sh i386|x86-64|x86-64-sanitize
+# Configures and builds one architecture's tree: build.sh i386|x86-64|x86-64-sanitize|win32
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 arch=${1:-i386}
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 
 case "$arch" in
   i386) flags=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/i386.cmake") ;;
   x86-64) flags=() ;;
   x86-64-sanitize) flags=(-DFITS_SANITIZE=ON) ;;
+  # The Windows tests compare its pictures with the i386 reference build's.
+  win32) "$0" i386
+    flags=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/win32.cmake" -DFITS_REFERENCE_TREE="$root/build/i386") ;;
   *) echo "build.sh: unknown architecture $arch" >&2; exit 2 ;;
 esac
 

@@ -1,5 +1,7 @@
-// A dialog resource of the module (DialogResourceFormat.h), read from the
-// module file's resources: what the dialog manager builds a dialog from.
+// A dialog resource of the module, read from the module file's resources:
+// what the dialog manager builds a dialog from. On ELF it is in the format
+// of DialogResourceFormat.h (DialogResource.cpp); on Windows it is a dialog
+// template (DialogResourceWin32.cpp).
 #pragma once
 
 #include <cstdint>
@@ -32,6 +34,6 @@ struct DialogResource {
 };
 
 // Throws ModuleFileError when the resource is damaged: an unknown version,
-// flag or item kind, a negative size, data that ends early, or bytes after
-// the last item.
+// flag, item kind or control, a negative size, data that ends early, or
+// bytes after the last item.
 DialogResource parseDialogResource(int32_t resourceId, const std::vector<uint8_t>& bytes);
