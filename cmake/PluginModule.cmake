@@ -23,7 +23,11 @@ function(add_plugin_module target version_script)
     set_target_properties(${target} PROPERTIES LINK_DEPENDS ${version_script})
     target_link_options(${target} PRIVATE
       -static-libstdc++ -static-libgcc
-      -Wl,--version-script=${version_script}
-      -Wl,--no-undefined)
+      -Wl,--version-script=${version_script})
+    # Clang's sanitizer and fuzzer runtimes live in the program that loads
+    # the module, so their symbols stay undefined in the fuzz tree.
+    if(NOT FITS_FUZZ)
+      target_link_options(${target} PRIVATE -Wl,--no-undefined)
+    endif()
   endif()
 endfunction()

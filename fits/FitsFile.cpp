@@ -11,6 +11,8 @@ fitsfile* fileOf(void* handle)
 
 }  // namespace
 
+static_assert(FitsFile::notFitsStatus == UNKNOWN_REC);
+
 void checkFitsStatus(int status)
 {
     if (status != 0)
@@ -19,8 +21,10 @@ void checkFitsStatus(int status)
 
 int FitsFile::open(const char* path, int& status)
 {
+    // The path is taken literally: CFITSIO's extended file-name syntax would
+    // read "star[1].fits" as an HDU of "star".
     fitsfile* file = nullptr;
-    ffopen(&file, path, READONLY, &status);
+    fits_open_diskfile(&file, path, READONLY, &status);
     handle_ = file;
     return status;
 }

@@ -12,6 +12,9 @@ void checkFitsStatus(int status);
 class FitsFile {
 public:
     enum class KeyValue { found, noValue, missing };
+    // The status of a file that is not FITS at all, as CFITSIO gives it for
+    // a file that does not start with a primary header.
+    static constexpr int notFitsStatus = 252;
 
     FitsFile() = default;
     ~FitsFile() { close(); }

@@ -5,6 +5,7 @@
 
 #include "FitsFormatPlugin.h"
 #include "SampleFormat.h"
+#include "StructureCheck.h"
 #include "SuiteRef.h"
 
 namespace {
@@ -57,6 +58,18 @@ bool FitsImage::open(const char* path, FitsFormatPlugin* owner)
         return false;
     owner_ = owner;
 
+    // CFITSIO sees only files whose structure the module has read first.
+    switch (checkStructure(path)) {
+    case StructureVerdict::sound:
+        break;
+    case StructureVerdict::notFits:
+        status_ = FitsFile::notFitsStatus;
+        return false;
+    case StructureVerdict::damaged:
+        damaged_ = true;
+        return false;
+    }
+
     int hduCount = 0;
     if (fitsFile_.open(path, status_) != 0 || fitsFile_.hduCount(hduCount, status_) != 0 || hduCount <= 0)
         return false;
@@ -100,6 +113,7 @@ void FitsImage::close()
     owner_ = nullptr;
     outputDepth = 0;
     status_ = 0;
+    damaged_ = false;
     stretchA = 0.0;
 }
 

@@ -32,6 +32,9 @@ public:
     bool open(const char* path, FitsFormatPlugin* owner);
     void close();
     int32_t lastStatus() const { return status_; }
+    // After open returned false: the file is FITS, but its structure could
+    // not be trusted, so CFITSIO never saw it.
+    bool isDamaged() const { return damaged_; }
     int32_t imageCount() const { return static_cast<int32_t>(catalogue_.size()); }
     bool getImageEntry(int32_t index, ImageEntry& entry) const;
 
@@ -111,6 +114,7 @@ private:
     FitsFile fitsFile_;
     int status_ = 0;  // shared by every CFITSIO call, as CFITSIO expects
     LevelMap levels_;  // the level mapping of the current pass
+    bool damaged_ = false;
     double undefinedValue_ = 0.0;
 };
 

@@ -1,5 +1,6 @@
 // A plug-in module loaded into the host process, the way the host loads
-// one: by file, with its entry point looked up by name.
+// one: by file, with its entry point looked up by the name its property
+// list gives.
 #pragma once
 
 #include <string>
@@ -9,8 +10,8 @@
 class LoadedModule {
 public:
     // Throws std::runtime_error with the loader's message when the file
-    // cannot be loaded or has no entry point.
-    explicit LoadedModule(const std::string& path);
+    // cannot be loaded, or when it does not export entryPoint.
+    LoadedModule(const std::string& path, const std::string& entryPoint);
     ~LoadedModule();
     LoadedModule(const LoadedModule&) = delete;
     LoadedModule& operator=(const LoadedModule&) = delete;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "ModuleFileError.h"
@@ -29,17 +30,13 @@ ModuleRegistry::ModuleRegistry(const std::string& directory)
     std::sort(paths.begin(), paths.end());
 
     for (const std::string& path : paths) {
+        // One module that cannot be read costs only its own entry.
         try {
-            ModuleResources resources(path);
-            const ModuleResource* list = resources.first(propertyListType);
-            if (list == nullptr) {
-                skipped_.push_back({path, resources.hasSection() ? "no property list among its resources"
-                                                                 : "no property list: it carries no resources"});
-                continue;
-            }
-            modules_.push_back({path, parsePluginProperties(list->data)});
+            modules_.push_back({path, pluginPropertiesOf(ModuleResources(path))});
         } catch (const ModuleFileError& damage) {
             skipped_.push_back({path, damage.what()});
+        } catch (const std::bad_alloc&) {
+            skipped_.push_back({path, "not enough memory to read its resources"});
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
@@ -21,8 +22,12 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the host reads ELF hea
 // Larger than any resource section a module needs; a section table that
 // claims more is refused before anything is allocated for it.
 constexpr uint64_t largestSection = 64u << 20;
+// Resources are numbered with 16 bits, and a module carries a few dozen;
+// each entry costs the host a record however small its resource.
+constexpr uint32_t largestResourceCount = 65535;
 
-// Bounded reads from the module file.
+// Bounded reads from the module file, from the file itself or from its
+// bytes in memory.
 class ModuleFile {
 public:
     explicit ModuleFile(const std::string& path) : in_(path, std::ios::binary)
@@ -36,6 +41,8 @@ public:
         size_ = static_cast<uint64_t>(end);
     }
 
+    ModuleFile(const uint8_t* image, size_t size) : image_(image), inMemory_(true), size_(size) {}
+
     uint64_t size() const { return size_; }
 
     std::vector<uint8_t> read(uint64_t offset, uint64_t length, const char* what)
@@ -47,6 +54,8 @@ public:
         if (length > largestSection)
             throw ModuleFileError(std::string(what) + " is implausibly large (" + std::to_string(length) +
                                   " bytes)");
+        if (inMemory_)
+            return std::vector<uint8_t>(image_ + offset, image_ + offset + length);
         std::vector<uint8_t> bytes(static_cast<size_t>(length));
         in_.seekg(static_cast<std::streamoff>(offset));
         in_.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(length));
@@ -66,19 +75,20 @@ public:
 
 private:
     std::ifstream in_;
+    const uint8_t* image_ = nullptr;
+    bool inMemory_ = false;
     uint64_t size_ = 0;
 };
 
-// The zero-terminated name at offset in the section-name table.
-std::string sectionName(const std::vector<uint8_t>& names, uint64_t offset)
+// Whether the name at offset in the section-name table is the resource
+// section's. The table ends with a zero byte, so every name in it ends
+// within it, and a name is compared without being copied: a table may hold
+// one name of megabytes that every section names.
+bool namesResourceSection(const std::vector<uint8_t>& names, uint64_t offset)
 {
     if (offset >= names.size())
         throw ModuleFileError("a section name lies outside the section-name table");
-    const uint8_t* start = names.data() + offset;
-    const void* end = std::memchr(start, 0, names.size() - offset);
-    if (end == nullptr)
-        throw ModuleFileError("a section name runs past the end of the section-name table");
-    return std::string(reinterpret_cast<const char*>(start), static_cast<const uint8_t*>(end) - start);
+    return std::strcmp(reinterpret_cast<const char*>(names.data() + offset), moduleResourceSection) == 0;
 }
 
 // The contents of the resource section, or nothing when there is none. The
@@ -105,9 +115,11 @@ std::optional<std::vector<uint8_t>> readResourceSection(ModuleFile& file)
     if (nameSection.sh_type != SHT_STRTAB)
         throw ModuleFileError("the section-name table is not a string table");
     std::vector<uint8_t> names = file.read(nameSection.sh_offset, nameSection.sh_size, "section-name table");
+    if (names.empty() || names.back() != 0)
+        throw ModuleFileError("the section-name table does not end with a zero byte");
 
     for (const SectionHeader& section : sections) {
-        if (section.sh_type == SHT_NULL || sectionName(names, section.sh_name) != moduleResourceSection)
+        if (section.sh_type == SHT_NULL || !namesResourceSection(names, section.sh_name))
             continue;
         if (section.sh_type != SHT_PROGBITS)
             throw ModuleFileError(std::string("the section ") + moduleResourceSection + " holds no file data");
@@ -116,8 +128,26 @@ std::optional<std::vector<uint8_t>> readResourceSection(ModuleFile& file)
     return std::nullopt;
 }
 
-std::vector<ModuleResource> readArchive(const std::vector<uint8_t>& section)
+// The resource section's contents, or nothing when the module has none.
+std::optional<std::vector<uint8_t>> resourceSection(ModuleFile& file)
 {
+    if (file.size() < SELFMAG || std::memcmp(file.read(0, SELFMAG, "ELF magic").data(), ELFMAG, SELFMAG) != 0)
+        throw ModuleFileError("not an ELF file");
+    std::vector<uint8_t> ident = file.read(0, EI_NIDENT, "ELF identification");
+    if (ident[EI_DATA] != ELFDATA2LSB)
+        throw ModuleFileError("not a little-endian ELF file");
+    switch (ident[EI_CLASS]) {
+    case ELFCLASS32: return readResourceSection<Elf32_Ehdr, Elf32_Shdr>(file);
+    case ELFCLASS64: return readResourceSection<Elf64_Ehdr, Elf64_Shdr>(file);
+    default: throw ModuleFileError("ELF file of unknown class " + std::to_string(ident[EI_CLASS]));
+    }
+}
+
+// Each resource is a view into the section, however many lie over the
+// same bytes.
+std::vector<ModuleResource> readArchive(const std::shared_ptr<const std::vector<uint8_t>>& buffer)
+{
+    const std::vector<uint8_t>& section = *buffer;
     ByteReader archive(section.data(), section.size(), "resource archive");
     if (archive.text(sizeof resourceArchiveMagic) != std::string(resourceArchiveMagic, sizeof resourceArchiveMagic))
         throw ModuleFileError("the resource section holds no resource archive");
@@ -125,6 +155,9 @@ std::vector<ModuleResource> readArchive(const std::vector<uint8_t>& section)
     if (version != resourceArchiveVersion)
         throw ModuleFileError("resource archive of unknown version " + std::to_string(version));
     uint32_t count = archive.u32();
+    if (count > largestResourceCount)
+        throw ModuleFileError("the resource directory lists " + std::to_string(count) + " resources, more than the " +
+                              std::to_string(largestResourceCount) + " a module may carry");
     if (count > archive.remaining() / sizeof(ResourceArchiveEntry))
         throw ModuleFileError("the resource directory of " + std::to_string(count) +
                               " entries runs past the end of the archive");
@@ -144,8 +177,7 @@ std::vector<ModuleResource> readArchive(const std::vector<uint8_t>& section)
             throw ModuleFileError(name + " lies outside the resource archive");
         if (!seen.insert({entry.type, entry.id}).second)
             throw ModuleFileError(name + " appears twice in the resource archive");
-        const uint8_t* data = section.data() + entry.offset;
-        resources.push_back({entry.type, entry.id, std::vector<uint8_t>(data, data + entry.length)});
+        resources.push_back({entry.type, entry.id, ResourceBytes(buffer, entry.offset, entry.length)});
     }
     return resources;
 }
@@ -155,20 +187,21 @@ std::vector<ModuleResource> readArchive(const std::vector<uint8_t>& section)
 ModuleResources::ModuleResources(const std::string& path)
 {
     ModuleFile file(path);
-    if (file.size() < SELFMAG || std::memcmp(file.read(0, SELFMAG, "ELF magic").data(), ELFMAG, SELFMAG) != 0)
-        throw ModuleFileError("not an ELF file");
-    std::vector<uint8_t> ident = file.read(0, EI_NIDENT, "ELF identification");
-    if (ident[EI_DATA] != ELFDATA2LSB)
-        throw ModuleFileError("not a little-endian ELF file");
+    adoptSection(resourceSection(file));
+}
 
-    std::optional<std::vector<uint8_t>> section;
-    switch (ident[EI_CLASS]) {
-    case ELFCLASS32: section = readResourceSection<Elf32_Ehdr, Elf32_Shdr>(file); break;
-    case ELFCLASS64: section = readResourceSection<Elf64_Ehdr, Elf64_Shdr>(file); break;
-    default: throw ModuleFileError("ELF file of unknown class " + std::to_string(ident[EI_CLASS]));
-    }
-    if (section) {
-        hasSection_ = true;
-        resources_ = readArchive(*section);
-    }
+ModuleResources ModuleResources::fromFileImage(const uint8_t* bytes, size_t size)
+{
+    ModuleFile file(bytes, size);
+    ModuleResources resources;
+    resources.adoptSection(resourceSection(file));
+    return resources;
+}
+
+void ModuleResources::adoptSection(std::optional<std::vector<uint8_t>> section)
+{
+    if (!section)
+        return;
+    hasSection_ = true;
+    resources_ = readArchive(std::make_shared<const std::vector<uint8_t>>(std::move(*section)));
 }

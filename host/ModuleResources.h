@@ -2,19 +2,24 @@
 // module. On ELF (ModuleResources.cpp) the section table (32 or 64-bit,
 // little-endian) leads to the resource section, whose archive lists the
 // resources (ModuleResourceArchive.h); every offset and length in the file
-// is checked before it is used. On Windows (ModuleResourcesWin32.cpp) the
-// system reads the file's resource directory (ModuleResourceDirectory.h).
+// is checked before it is used, and the resources are views into the one
+// copy of the archive that was read. On Windows (ModuleResourcesWin32.cpp)
+// the system reads the file's resource directory (ModuleResourceDirectory.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ResourceBytes.h"
+
 struct ModuleResource {
     uint32_t type;  // four-character code
     int32_t id;
-    std::vector<uint8_t> data;
+    ResourceBytes data;
 };
 
 class ModuleResources {
@@ -31,6 +36,8 @@ public:
     // file of the platform, or its sections or archive are damaged. A module
     // without a resource section has no resources.
     explicit ModuleResources(const std::string& path);
+    // The same, from the bytes of a whole ELF module file in memory.
+    static ModuleResources fromFileImage(const uint8_t* bytes, size_t size);
 
     // Null when the module carries no such resource.
     const ModuleResource* find(uint32_t type, int32_t id) const
@@ -52,6 +59,8 @@ public:
     bool hasSection() const { return hasSection_; }
 
 private:
+    void adoptSection(std::optional<std::vector<uint8_t>> section);
+
     std::vector<ModuleResource> resources_;
     bool hasSection_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include "HostProtocol.h"
 #include "ModuleFileError.h"
+#include "PluginProperties.h"
 
 PluginHost::PluginHost(const std::string& modulePath) : modulePath_(modulePath)
 {
@@ -25,13 +26,17 @@ void PluginHost::reloadModule()
 
 void PluginHost::load()
 {
-    module_ = std::make_unique<LoadedModule>(modulePath_);
-    // The dialog manager finds the module's dialogs in its file, as the editor's does.
+    // As the editor does, the host learns the entry point from the module's
+    // property list and its dialog manager the dialogs from the module's
+    // file, before any of its code is loaded.
+    PluginProperties properties;
     try {
         dialogs.resources = ModuleResources(modulePath_);
+        properties = pluginPropertiesOf(dialogs.resources);
     } catch (const ModuleFileError& error) {
         throw ModuleFileError("cannot read the resources of " + modulePath_ + ": " + error.what());
     }
+    module_ = std::make_unique<LoadedModule>(modulePath_, properties.entryPoint);
 }
 
 int16_t PluginHost::call(int16_t selector)

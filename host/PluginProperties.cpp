@@ -14,6 +14,9 @@ constexpr uint32_t hostVendor = fourCharCode("4KVX");
 constexpr uint16_t listForm = 1;
 constexpr uint32_t listVersion = 0;
 constexpr size_t extensionWidth = 4;
+// A list declares a few dozen small properties. A larger one is damage,
+// and would cost the host the memory of every extension it claims.
+constexpr size_t largestList = 64 << 10;
 
 std::string upper(std::string text)
 {
@@ -60,8 +63,11 @@ bool PluginProperties::readsExtension(const std::string& extension) const
                        [&](const std::string& declared) { return upper(declared) == wanted; });
 }
 
-PluginProperties parsePluginProperties(const std::vector<uint8_t>& list)
+PluginProperties parsePluginProperties(const ResourceBytes& list)
 {
+    if (list.size() > largestList)
+        throw ModuleFileError("property list of " + std::to_string(list.size()) + " bytes, more than the " +
+                              std::to_string(largestList) + " a list may have");
     ByteReader reader(list.data(), list.size(), "property list");
     if (reader.u16() != listForm)
         throw ModuleFileError("property list of unknown form");
@@ -87,6 +93,15 @@ PluginProperties parsePluginProperties(const std::vector<uint8_t>& list)
     if (properties.kind == 0 || properties.name.empty() || properties.entryPoint.empty())
         throw ModuleFileError("property list lacks the kind, name or entry point");
     return properties;
+}
+
+PluginProperties pluginPropertiesOf(const ModuleResources& resources)
+{
+    const ModuleResource* list = resources.first(propertyListType);
+    if (list == nullptr)
+        throw ModuleFileError(resources.hasSection() ? "no property list among its resources"
+                                                     : "no property list: it carries no resources");
+    return parsePluginProperties(list->data);
 }
 
 std::string describeKind(uint32_t kind)

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "ModuleResourceArchive.h"
+#include "ModuleResources.h"
+#include "ResourceBytes.h"
 
 struct PluginProperties {
     uint32_t kind = 0;  // four-character code; fileFormatKind for a file-format module
@@ -22,9 +24,12 @@ struct PluginProperties {
 inline constexpr uint32_t fileFormatKind = fourCharCode("4KVF");
 
 // Walks the list by its length fields and padding; throws ModuleFileError
-// when it is damaged (a length past the end, bytes after the last property)
-// or lacks the kind, name or entry point.
-PluginProperties parsePluginProperties(const std::vector<uint8_t>& list);
+// when it is damaged (a length past the end, bytes after the last property),
+// implausibly large, or lacks the kind, name or entry point.
+PluginProperties parsePluginProperties(const ResourceBytes& list);
+// The module's property list, read: the first among its resources. Throws
+// ModuleFileError when it has none or the list is damaged.
+PluginProperties pluginPropertiesOf(const ModuleResources& resources);
 
 // "4KVF (file format)", or the bare code for other kinds.
 std::string describeKind(uint32_t kind);

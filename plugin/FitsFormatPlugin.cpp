@@ -13,6 +13,7 @@ namespace {
 constexpr int16_t supportedBufferProcsVersion = 2;
 constexpr int16_t requiredBufferProcsCount = 5;
 constexpr int32_t eightBitOutput = 8;
+constexpr char invalidDataAlert[] = "This file contains invalid data and cannot be opened.";
 
 }  // namespace
 
@@ -45,6 +46,8 @@ void FitsFormatPlugin::prepareRead()
         params()->openResult = 0;
         return;
     }
+    if (image.isDamaged())
+        refuseFile(invalidDataAlert);
     refuseFile(image.lastStatus() != 0 ? "The selected file is not a valid FITS file."
                                        : "The selected file doesn't contain any supported images.");
 }
@@ -52,7 +55,7 @@ void FitsFormatPlugin::prepareRead()
 void FitsFormatPlugin::startRead()
 {
     if (image.loadPlane(0, 1) != 0)
-        refuseFile("This file contains invalid data and cannot be opened.");
+        refuseFile(invalidDataAlert);
     // What the host takes holds with the dialog and without it.
     if (!hostTakesSixteenBits(hostVersion.major))
         image.outputDepth = eightBitOutput;

@@ -71,4 +71,19 @@ void replaceIntegerCard(Bytes& bytes, const std::string& keyword, long long valu
     throw std::runtime_error("no " + keyword + " card in the primary header");
 }
 
+void replaceCardValue(Bytes& bytes, const std::string& keyword, const std::string& text)
+{
+    std::string padded = keyword;
+    padded.resize(keywordLength, ' ');
+    std::string field = text;
+    field.resize(cardLength - valueStart, ' ');
+    for (std::size_t card = 0; card + cardLength <= bytes.size(); card += cardLength) {
+        if (std::memcmp(&bytes[card], padded.data(), keywordLength) == 0) {
+            std::memcpy(&bytes[card + valueStart], field.data(), field.size());
+            return;
+        }
+    }
+    throw std::runtime_error("no " + keyword + " card in the file");
+}
+
 }  // namespace samples

@@ -19,4 +19,9 @@ void writeFileBytes(const std::string& path, const Bytes& bytes);
 // values are. Throws when the header has no such card.
 void replaceIntegerCard(Bytes& bytes, const std::string& keyword, long long value);
 
+// Overwrites the value field (columns 11 to 80) of the first card in the
+// file whose keyword is keyword with text, as written. Throws when no
+// header has such a card.
+void replaceCardValue(Bytes& bytes, const std::string& keyword, const std::string& text);
+
 }  // namespace samples

@@ -82,6 +82,8 @@ int compressionRequest(Compression compression)
     switch (compression) {
     case Compression::Rice: return RICE_1;
     case Compression::Gzip: return GZIP_1;
+    case Compression::Plio: return PLIO_1;
+    case Compression::Hcompress: return HCOMPRESS_1;
     case Compression::None: break;
     }
     return 0;
@@ -94,6 +96,10 @@ void createImageHdu(FitsHandle& file, int bitpix, const std::vector<long>& axes,
 {
     int status = 0;
     fits_set_compression_type(file.get(), compressionRequest(options.compression), &status);
+    if (!options.tile.empty()) {
+        std::vector<long> tile = options.tile;
+        fits_set_tile_dim(file.get(), static_cast<int>(tile.size()), tile.data(), &status);
+    }
     std::vector<long> lengths = axes;
     fits_create_img(file.get(), bitpix, static_cast<int>(lengths.size()), lengths.data(), &status);
     if (options.bscale) {
@@ -223,13 +229,17 @@ void writeTiled(const std::string& path, Compression compression)
                rampValues(compressedWidth, compressedHeight, offset), options);
 }
 
-// Where the compressed bytes of the first tile lie in the file.
-struct ByteRange {
-    long long start;
-    long long length;
+// Where a tile-compressed HDU 2 keeps its tiles: the file offsets of the
+// table rows and of the heap, and the COMPRESSED_DATA column's place in a row.
+struct TileTable {
+    long long rowsStart;
+    long long rowBytes;
+    long long rows;
+    long long heapStart;
+    long long descriptorOffset;  // of the column in its row; descriptors are two 32-bit words
 };
 
-ByteRange firstTileBytes(const std::string& path)
+TileTable tileTable(const std::string& path)
 {
     FitsHandle file = FitsHandle::openReadOnly(path);
     int status = 0;
@@ -246,11 +256,51 @@ ByteRange firstTileBytes(const std::string& path)
     int keyStatus = 0;
     fits_read_key(file.get(), TLONGLONG, "THEAP", &heapOffset, nullptr, &keyStatus);
     int column = 0;
-    LONGLONG length = 0, offset = 0;
     fits_get_colnum(file.get(), CASEINSEN, const_cast<char*>("COMPRESSED_DATA"), &column, &status);
-    fits_read_descriptll(file.get(), column, 1, &length, &offset, &status);
+    long long descriptorOffset = 0;
+    for (int before = 1; before < column; ++before) {
+        int typecode = 0;
+        long repeat = 0, width = 0;
+        fits_get_coltype(file.get(), before, &typecode, &repeat, &width, &status);
+        descriptorOffset += typecode < 0 ? 8 : repeat * width;
+    }
     file.check(status, "locating the compressed data");
-    return {dataStart + heapOffset + offset, length};
+    return {dataStart, rowBytes, rows, dataStart + heapOffset, descriptorOffset};
+}
+
+// Where the compressed bytes of one tile (0-based row) lie in the file.
+struct ByteRange {
+    long long start;
+    long long length;
+};
+
+long long bigEndian32(const Bytes& bytes, long long at)
+{
+    const size_t i = static_cast<size_t>(at);
+    return static_cast<long long>(static_cast<std::uint32_t>(bytes.at(i)) << 24 | static_cast<std::uint32_t>(bytes.at(i + 1)) << 16 |
+                                  static_cast<std::uint32_t>(bytes.at(i + 2)) << 8 | bytes.at(i + 3));
+}
+
+void putBigEndian32(Bytes& bytes, long long at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes.at(static_cast<size_t>(at + i)) = static_cast<unsigned char>(value >> (24 - 8 * i));
+}
+
+long long descriptorAt(const TileTable& table, long long row)
+{
+    return table.rowsStart + row * table.rowBytes + table.descriptorOffset;
+}
+
+ByteRange tileBytes(const TileTable& table, const Bytes& bytes, long long row)
+{
+    const long long descriptor = descriptorAt(table, row);
+    return {table.heapStart + bigEndian32(bytes, descriptor + 4), bigEndian32(bytes, descriptor)};
+}
+
+ByteRange firstTileBytes(const std::string& path)
+{
+    return tileBytes(tileTable(path), readFileBytes(path), 0);
 }
 
 }  // namespace
@@ -589,6 +639,119 @@ void writeDamagedCompressed(const std::string& path)
     writeFileBytes(path, bytes);
 }
 
+void writeTextAxis(const std::string& path)
+{
+    writeTiled(path, Compression::Rice);
+    Bytes bytes = readFileBytes(path);
+    replaceCardValue(bytes, "ZNAXIS1", std::string(40, 'A'));
+    writeFileBytes(path, bytes);
+}
+
+void writeTextNaxis(const std::string& path)
+{
+    writeUint8(path);
+    Bytes bytes = readFileBytes(path);
+    replaceCardValue(bytes, "NAXIS1", std::string(40, 'A'));
+    writeFileBytes(path, bytes);
+}
+
+void writeZeroTile(const std::string& path)
+{
+    writeTiled(path, Compression::Rice);
+    Bytes bytes = readFileBytes(path);
+    replaceCardValue(bytes, "ZTILE1", std::string(19, ' ') + "0");
+    writeFileBytes(path, bytes);
+}
+
+void writeDamagedRice(const std::string& path)
+{
+    writeTiled(path, Compression::Rice);
+    const ByteRange tile = firstTileBytes(path);
+    Bytes bytes = readFileBytes(path);
+    // Two bytes of first pixel, then the block code 1 (four bits) and only zeros.
+    const size_t codes = static_cast<size_t>(tile.start + 2);
+    bytes.at(codes) = 0x10;
+    for (long long i = 3; i < tile.length; ++i)
+        bytes.at(static_cast<size_t>(tile.start + i)) = 0;
+    writeFileBytes(path, bytes);
+}
+
+void writeDamagedPlio(const std::string& path)
+{
+    ImageOptions options;
+    options.compression = Compression::Plio;
+    writeRamp16(path, 0.0, options);
+    const ByteRange tile = firstTileBytes(path);
+    Bytes bytes = readFileBytes(path);
+    // The third 16-bit word of a line list holds its length in words; the
+    // instructions become "set the high bits of the value", which draw no
+    // pixel, so nothing stops the decoder before that length.
+    bytes.at(static_cast<size_t>(tile.start + 4)) = 0x7f;
+    bytes.at(static_cast<size_t>(tile.start + 5)) = 0xff;
+    for (long long word = 3; word < tile.length; ++word) {
+        bytes.at(static_cast<size_t>(tile.start + 2 * word)) = 0x10;
+        bytes.at(static_cast<size_t>(tile.start + 2 * word + 1)) = 0x00;
+    }
+    writeFileBytes(path, bytes);
+}
+
+void writeDamagedHcompress(const std::string& path)
+{
+    ImageOptions options;
+    options.compression = Compression::Hcompress;
+    writeRamp16(path, 0.0, options);
+    const ByteRange tile = firstTileBytes(path);
+    Bytes bytes = readFileBytes(path);
+    // After the two magic bytes: the tile's two sides, 32 bits each.
+    putBigEndian32(bytes, tile.start + 2, static_cast<std::uint32_t>(bigEndian32(bytes, tile.start + 2) * 64));
+    writeFileBytes(path, bytes);
+}
+
+void writeHugeDescriptor(const std::string& path)
+{
+    writeTiled(path, Compression::Rice);
+    const TileTable table = tileTable(path);
+    Bytes bytes = readFileBytes(path);
+    putBigEndian32(bytes, descriptorAt(table, 0), 0x7fffffffu);
+    writeFileBytes(path, bytes);
+}
+
+void writeSharedTiles(const std::string& path)
+{
+    writeTiled(path, Compression::Rice);
+    const TileTable table = tileTable(path);
+    Bytes bytes = readFileBytes(path);
+    const long long first = descriptorAt(table, 0);
+    for (long long row = 1; row < table.rows; ++row)
+        for (long long i = 0; i < 8; ++i)
+            bytes.at(static_cast<size_t>(descriptorAt(table, row) + i)) = bytes.at(static_cast<size_t>(first + i));
+    writeFileBytes(path, bytes);
+}
+
+void writeGzipClaim(const std::string& path)
+{
+    writeGzipped(path);
+    Bytes bytes = readFileBytes(path);
+    for (size_t i = bytes.size() - 4; i < bytes.size(); ++i)
+        bytes[i] = 0xff;
+    writeFileBytes(path, bytes);
+}
+
+void writeCubeWithoutLastPlane(const std::string& path)
+{
+    ImageOptions options;
+    options.compression = Compression::Rice;
+    const std::vector<long> axes = {32, 24, 3};
+    writeImage(path, SHORT_IMG, axes, planeValues(axes), options);
+    const TileTable table = tileTable(path);
+    Bytes bytes = readFileBytes(path);
+    // One tile a row: the last plane's are the last 24 rows of the table.
+    for (long long row = table.rows - axes[1]; row < table.rows; ++row)
+        for (long long i = 0; i < 8; ++i)
+            bytes.at(static_cast<size_t>(descriptorAt(table, row) + i)) = 0;
+    writeFileBytes(path, bytes);
+}
+
 void writeLargeFloatStarField(const std::string& path)
 {
     writeStarField(path, 4096, 4096, StarFieldFormat::Float32);
@@ -636,6 +799,22 @@ const std::vector<SampleKind>& sampleKinds()
         {"text.fits", "a text file", writeText, true},
         {"lying-header.fits", "header claims 30000 x 30000 pixels, file holds 64 x 48", writeLyingHeader, true},
         {"damaged-compressed.fits", "gzip tile-compressed image with damaged compressed bytes", writeDamagedCompressed, true},
+    };
+    return kinds;
+}
+
+const std::vector<SampleKind>& hostileSampleKinds()
+{
+    static const std::vector<SampleKind> kinds = {
+        {"text-axis.fits", "tile-compressed image whose ZNAXIS1 is 40 letters", writeTextAxis, true},
+        {"text-naxis.fits", "8-bit image whose NAXIS1 is 40 letters", writeTextNaxis, true},
+        {"zero-tile.fits", "tile-compressed image with ZTILE1 = 0", writeZeroTile, true},
+        {"damaged-rice.fits", "Rice tile whose codes run past its bytes", writeDamagedRice, true},
+        {"damaged-plio.fits", "PLIO tile whose line list claims 32767 words", writeDamagedPlio, true},
+        {"damaged-hcompress.fits", "HCOMPRESS tile that claims 64 times its rows", writeDamagedHcompress, true},
+        {"huge-descriptor.fits", "tile descriptor asking for 2 GiB", writeHugeDescriptor, true},
+        {"shared-tiles.fits", "every tile descriptor pointing at the same bytes", writeSharedTiles, true},
+        {"gzip-claim.fits.gz", "gzip file whose trailer claims 4 GiB", writeGzipClaim, true},
     };
     return kinds;
 }

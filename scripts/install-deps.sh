@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, for both architectures and
-# the Windows build, and fetches the Debian sources the Windows build
-# compiles itself into build/debian-sources.
+# Installs the Debian packages the build needs, for both architectures,
+# clang with its sanitizer and libFuzzer runtimes for the fuzz tree, and the
+# Windows build's cross compilers and wine; fetches the Debian sources the
+# Windows build compiles itself into build/debian-sources.
 # Idempotent: adds i386 and the source entry once, runs apt-get update at
 # most once, installs only what is missing, fetches only what is not cached.
 set -euo pipefail
@@ -12,7 +13,9 @@ packages=(
   libcfitsio-dev libcfitsio-dev:i386
   libgtest-dev libgtest-dev:i386 googletest
   libpng-dev libpng-dev:i386
+  zlib1g-dev zlib1g-dev:i386
   libbenchmark-dev libbenchmark-dev:i386
+  clang libclang-rt-14-dev  # the fuzzing harnesses (fuzz/)
   g++-mingw-w64-i686 libz-mingw-w64-dev binutils-mingw-w64-i686
   wine wine32:i386
 )

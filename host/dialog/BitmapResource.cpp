@@ -14,7 +14,7 @@ constexpr uint32_t uncompressed = 0;
 
 }  // namespace
 
-std::unique_ptr<DialogImage> parseBitmapResource(int32_t resourceId, const std::vector<uint8_t>& bytes)
+std::unique_ptr<DialogImage> parseBitmapResource(int32_t resourceId, const ResourceBytes& bytes)
 {
     const std::string name = "bitmap resource " + std::to_string(resourceId);
     ByteReader reader(bytes.data(), bytes.size(), name);
@@ -27,6 +27,9 @@ std::unique_ptr<DialogImage> parseBitmapResource(int32_t resourceId, const std::
     if (width <= 0 || height <= 0)
         throw ModuleFileError(name + " of " + std::to_string(width) + " x " + std::to_string(height) +
                               " pixels: only bottom-up bitmaps with pixels are read");
+    if (width > largestBitmapSide || height > largestBitmapSide)
+        throw ModuleFileError(name + " of " + std::to_string(width) + " x " + std::to_string(height) +
+                              " pixels has a side longer than " + std::to_string(largestBitmapSide));
     uint16_t planes = reader.u16();
     uint16_t bits = reader.u16();
     uint32_t compression = reader.u32();

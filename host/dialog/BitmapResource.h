@@ -6,9 +6,14 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "DialogImage.h"
+#include "ResourceBytes.h"
 
-// Throws ModuleFileError when the bitmap is damaged or of another kind.
-std::unique_ptr<DialogImage> parseBitmapResource(int32_t resourceId, const std::vector<uint8_t>& bytes);
+// No side of a bitmap the manager reads is longer: a picture larger than
+// the screen is never seen whole.
+inline constexpr int32_t largestBitmapSide = 4096;
+
+// Throws ModuleFileError when the bitmap is damaged, of another kind, or
+// has a side longer than largestBitmapSide.
+std::unique_ptr<DialogImage> parseBitmapResource(int32_t resourceId, const ResourceBytes& bytes);

@@ -1,25 +1,38 @@
 #include "DialogImage.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <new>
 
 #include "Drawer.h"
 
 namespace {
 
-constexpr int32_t rowAlignment = 16;
+constexpr int64_t rowAlignment = 16;
 
+// Computed wide, so that a size beyond what this process can address is
+// refused rather than wrapped into a small block that pixels run past.
 int32_t paddedRowBytes(int32_t width)
 {
-    return (width * 4 + rowAlignment - 1) / rowAlignment * rowAlignment;
+    int64_t bytes = (int64_t{width} * 4 + rowAlignment - 1) / rowAlignment * rowAlignment;
+    if (width < 0 || bytes > INT32_MAX)
+        throw std::bad_alloc();
+    return static_cast<int32_t>(bytes);
+}
+
+size_t imageBytes(int32_t rowBytes, int32_t height)
+{
+    uint64_t bytes = static_cast<uint64_t>(rowBytes) * static_cast<uint64_t>(std::max(height, 0));
+    if (height < 0 || bytes > static_cast<uint64_t>(PTRDIFF_MAX))
+        throw std::bad_alloc();
+    return std::max<size_t>(1, static_cast<size_t>(bytes));
 }
 
 }  // namespace
 
 DialogImage::DialogImage(int32_t width, int32_t height)
-    : width_(width),
-      height_(height),
-      rowBytes_(paddedRowBytes(width)),
-      bytes_(std::max<size_t>(1, static_cast<size_t>(rowBytes_) * static_cast<size_t>(height)), 0)
+    : width_(width), height_(height), rowBytes_(paddedRowBytes(width)), bytes_(imageBytes(rowBytes_, height), 0)
 {
 }
 

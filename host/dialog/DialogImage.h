@@ -34,7 +34,8 @@ constexpr Pixel rgb(uint8_t red, uint8_t green, uint8_t blue)
 
 class DialogImage : public LumoImageRecord {
 public:
-    // Every pixel starts as transparent black.
+    // Every pixel starts as transparent black. Throws std::bad_alloc when
+    // the pixels cannot be had, also for a negative size.
     DialogImage(int32_t width, int32_t height);
     ~DialogImage();
     DialogImage(const DialogImage&) = delete;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ByteReader.h"
+#include "DialogResourceChecks.h"
 #include "ModuleFileError.h"
 
 namespace {
@@ -17,16 +18,9 @@ std::string pascalText(ByteReader& reader)
     return reader.text(reader.u8());
 }
 
-void requireSize(int32_t width, int32_t height, const std::string& what)
-{
-    if (width < 0 || height < 0)
-        throw ModuleFileError(what + " has a negative size: " + std::to_string(width) + " x " +
-                              std::to_string(height));
-}
-
 }  // namespace
 
-DialogResource parseDialogResource(int32_t resourceId, const std::vector<uint8_t>& bytes)
+DialogResource parseDialogResource(int32_t resourceId, const ResourceBytes& bytes)
 {
     const std::string name = "dialog resource " + std::to_string(resourceId);
     ByteReader reader(bytes.data(), bytes.size(), name);
@@ -43,10 +37,12 @@ DialogResource parseDialogResource(int32_t resourceId, const std::vector<uint8_t
     dialog.width = signed16(reader);
     dialog.height = signed16(reader);
     requireSize(dialog.width, dialog.height, name);
+    requireOnScreen(dialog, name);
     dialog.fontSize = reader.u16();
     dialog.fontName = pascalText(reader);
 
     uint16_t count = reader.u16();
+    requireItemCount(count, name);
     for (uint16_t i = 0; i < count; ++i) {
         ItemResource item;
         item.number = signed16(reader);
@@ -60,6 +56,7 @@ DialogResource parseDialogResource(int32_t resourceId, const std::vector<uint8_t
         item.width = signed16(reader);
         item.height = signed16(reader);
         requireSize(item.width, item.height, itemName);
+        requireWithin(item, dialog, itemName);
         item.bitmap = signed16(reader);
         item.text = pascalText(reader);
         dialog.items.push_back(std::move(item));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DialogResourceFormat.h"
+#include "ResourceBytes.h"
 
 struct ItemResource {
     int32_t number = 0;
@@ -33,7 +34,11 @@ struct DialogResource {
     std::vector<ItemResource> items;  // in drawing order, back to front
 };
 
+// A dialog holds at most this many items: painting visits each of them.
+inline constexpr uint16_t largestItemCount = 255;
+
 // Throws ModuleFileError when the resource is damaged: an unknown version,
-// flag, item kind or control, a negative size, data that ends early, or
-// bytes after the last item.
-DialogResource parseDialogResource(int32_t resourceId, const std::vector<uint8_t>& bytes);
+// flag, item kind or control, a negative size, a dialog larger than the screen, more
+// than largestItemCount items, an item that does not lie within the
+// dialog, data that ends early, or bytes after the last item.
+DialogResource parseDialogResource(int32_t resourceId, const ResourceBytes& bytes);

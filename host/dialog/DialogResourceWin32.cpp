@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "ByteReader.h"
+#include "DialogResourceChecks.h"
 #include "DialogTemplateControls.h"
 #include "ModuleFileError.h"
 
@@ -75,16 +76,9 @@ std::string className(const NameOrNumber& windowClass)
     return "#" + std::to_string(windowClass.number);
 }
 
-void requireSize(int32_t width, int32_t height, const std::string& what)
-{
-    if (width < 0 || height < 0)
-        throw ModuleFileError(what + " has a negative size: " + std::to_string(width) + " x " +
-                              std::to_string(height));
-}
-
 }  // namespace
 
-DialogResource parseDialogResource(int32_t resourceId, const std::vector<uint8_t>& bytes)
+DialogResource parseDialogResource(int32_t resourceId, const ResourceBytes& bytes)
 {
     const std::string name = "dialog resource " + std::to_string(resourceId);
     ByteReader reader(bytes.data(), bytes.size(), name);
@@ -102,6 +96,8 @@ DialogResource parseDialogResource(int32_t resourceId, const std::vector<uint8_t
     dialog.width = signed16(reader);
     dialog.height = signed16(reader);
     requireSize(dialog.width, dialog.height, name);
+    requireOnScreen(dialog, name);
+    requireItemCount(count, name);
     nameOrNumber(reader);  // menu
     nameOrNumber(reader);  // window class
     wideText(reader);      // title, which the module sets
@@ -125,6 +121,7 @@ DialogResource parseDialogResource(int32_t resourceId, const std::vector<uint8_t
         item.number = static_cast<int32_t>(reader.u32());
         const std::string itemName = name + ", item " + std::to_string(item.number);
         requireSize(item.width, item.height, itemName);
+        requireWithin(item, dialog, itemName);
         const std::string windowClass = className(nameOrNumber(reader));
         const NameOrNumber text = nameOrNumber(reader);
         reader.skip(reader.u16());  // creation data

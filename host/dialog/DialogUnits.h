@@ -5,6 +5,12 @@
 
 #include <cstdint>
 
+// The stand-in's screen, on which dialogs open centred. No dialog's window
+// is larger: a window is an image in memory, and one a module file asks
+// for is made only when the screen could show it.
+inline constexpr int32_t screenWidth = 1920;
+inline constexpr int32_t screenHeight = 1080;
+
 inline int32_t unitsToPixelsAcross(int32_t units)
 {
     return units * 3 / 2;

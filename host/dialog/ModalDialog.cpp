@@ -11,9 +11,9 @@
 
 namespace {
 
-// Where dialogs open: centred on a screen of this size.
-constexpr int32_t screenWidth = 1920;
-constexpr int32_t screenHeight = 1080;
+// What the pictures of one dialog may take together: many picture items
+// may show one large bitmap, and each gets an image of its own.
+constexpr int64_t pictureBytesPerDialog = int64_t{64} << 20;
 
 // Makes a record known for as long as a call into the module that gets it lasts.
 template <typename Record>
@@ -92,12 +92,13 @@ ModalDialog::ModalDialog(StandInDialogs& manager, const DialogResource& source, 
 
     int32_t radioGroup = -1;
     const ItemResource* previous = nullptr;
+    int64_t pictureBytesLeft = pictureBytesPerDialog;
     for (const ItemResource& item : source.items) {
         LumoRect itemBounds{unitsToPixelsAcross(item.x), unitsToPixelsDown(item.y),
                             unitsToPixelsAcross(item.x + item.width), unitsToPixelsDown(item.y + item.height)};
         items_.push_back(std::make_unique<DialogItem>(*this, item, itemBounds));
         if (item.kind == ItemKind::picture)
-            items_.back()->picture = manager.bitmap(item.bitmap);
+            items_.back()->picture = picture(item, pictureBytesLeft);
         if (item.kind == ItemKind::radioButton) {
             bool continues = previous != nullptr && previous->kind == ItemKind::radioButton &&
                              previous->number + 1 == item.number;
@@ -114,6 +115,21 @@ ModalDialog::ModalDialog(StandInDialogs& manager, const DialogResource& source, 
 }
 
 ModalDialog::~ModalDialog() = default;
+
+std::unique_ptr<const DialogImage> ModalDialog::picture(const ItemResource& item, int64_t& bytesLeft)
+{
+    std::unique_ptr<DialogImage> picture = bytesLeft > 0 ? manager.bitmap(item.bitmap) : nullptr;
+    int64_t bytes = picture != nullptr ? int64_t{picture->rowBytes()} * picture->height() : 0;
+    if (bytesLeft <= 0 || bytes > bytesLeft) {
+        manager.protocolError("dialog " + std::to_string(source.resourceId) + ": its pictures would take more than " +
+                              std::to_string(pictureBytesPerDialog >> 20) + " MiB; item " +
+                              std::to_string(item.number) + " shows none");
+        bytesLeft = 0;
+        return nullptr;
+    }
+    bytesLeft -= bytes;
+    return picture;
+}
 
 DialogItem* ModalDialog::findItem(int32_t number)
 {

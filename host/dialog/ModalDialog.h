@@ -83,6 +83,9 @@ public:
     void paintItem(DialogItem& item);
 
 private:
+    // The bitmap a picture item shows, while the dialog's pictures stay
+    // within their memory; bytesLeft is what they may still take.
+    std::unique_ptr<const DialogImage> picture(const ItemResource& item, int64_t& bytesLeft);
     [[noreturn]] void fail(const UserAction& action, const std::string& message) const;
     DialogItem& actionItem(const UserAction& action, int32_t number);
     // What a click changes: a check box toggles, a radio button is ticked.

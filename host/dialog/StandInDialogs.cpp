@@ -76,12 +76,23 @@ int32_t StandInDialogs::runModal(void* pluginRef, const char* name, int32_t reso
         return notShown;
     }
 
+    // The module's frames lie below: a window that cannot be had ends the
+    // run here, as one the manager could not show.
+    const std::string dialogName = name != nullptr ? name : "";
+    std::unique_ptr<ModalDialog> built;
+    try {
+        built = std::make_unique<ModalDialog>(*this, source, dialogName);
+    } catch (const std::bad_alloc&) {
+        protocolError("runModal: no memory for dialog " + std::to_string(resourceId));
+        return notShown;
+    }
+    ModalDialog& dialog = *built;
+
     runs.emplace_back();
     size_t run = runs.size() - 1;
-    runs[run].name = name != nullptr ? name : "";
+    runs[run].name = dialogName;
     runs[run].resourceId = resourceId;
     runs[run].style = style;
-    ModalDialog dialog(*this, source, runs[run].name);
     CurrentDialog currentDialog(current_, dialog);
     int32_t initResult = init != nullptr ? init(&dialog) : 0;
     runs[run].initResult = initResult;

@@ -9,10 +9,10 @@ extern "C" {
 typedef void (*PluginMainProc)(int16_t selector, void* params, intptr_t* data, int16_t* result);
 }
 
+// The entry point's name is the module's own, given by its property list.
 // ELF reads '@' in a symbol name as a version, so the generic dialog
 // procedure that Windows exports as "_GenericProc@16" is exported here
 // with '@' spelled '$'.
-inline constexpr char pluginMainSymbol[] = "PluginMain";
 inline constexpr char genericProcSymbol[] = "_GenericProc$16";
 
 inline constexpr int16_t selectorAbout = 0;

@@ -14,6 +14,7 @@
 #include "HostProtocol.h"
 #include "ImageSelector.h"
 #include "ImportDialog.h"
+#include "SampleFiles.h"
 
 namespace {
 
@@ -31,10 +32,6 @@ constexpr int32_t blackEdit = 43;
 constexpr int32_t whiteEdit = 45;
 constexpr int32_t blackNulls = 56;
 constexpr int32_t transparentNulls = 57;
-
-// FITS data come in records of 2880 bytes: one plane of 36 x 20 floats each.
-constexpr long recordFloats = 720;
-constexpr uintmax_t recordBytes = 2880;
 
 TEST(PlaneEntryValueTest, IndexAboveThePlaneNumber)
 {
@@ -225,13 +222,9 @@ TEST_F(ImageSelectorTest, NullValueRadiosFollowThePlane)
 
 TEST_F(ImageSelectorTest, UnreadablePlaneEndsTheImport)
 {
-    // Three one-record planes, the last one cut off the file.
+    // A cube whose third plane has no bytes.
     path = dir.file("cut.fits");
-    {
-        FitsWriter writer(path);
-        writer.image(-32, {36, 20, 3}).pixels(ramp(3 * recordFloats));
-    }
-    std::filesystem::resize_file(path, std::filesystem::file_size(path) - recordBytes);
+    samples::writeCubeWithoutLastPlane(path);
     ASSERT_TRUE(image().open(path.c_str(), &plugin));
     ASSERT_EQ(image().loadPlane(0, 1), 0);
     runInit();

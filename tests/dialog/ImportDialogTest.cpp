@@ -373,14 +373,7 @@ TEST_F(DialogChoices, TheChosenPlaneIsTheOneDelivered)
 
 TEST_F(DialogChoices, APlaneThatCannotBeReadEndsTheImport)
 {
-    const long width = 32, height = 24;
-    std::vector<double> values;
-    for (int plane = 1; plane <= 3; ++plane)
-        for (double v : samples::rampValues(width, height, 1000.0 * plane))
-            values.push_back(v);
-    samples::writeImage(path("cut.fits"), 16, {width, height, 3}, values);
-    // Keep the header and the first two planes only.
-    fs::resize_file(path("cut.fits"), 2880 + 2 * width * height * 2 + 100);
+    samples::writeCubeWithoutLastPlane(path("cut.fits"));
     ImportChoices choices;
     choices.plane = 3;
     PluginHost host(FITS_MODULE_PATH);

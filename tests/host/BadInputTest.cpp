@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HostProtocol.h"
@@ -14,12 +15,6 @@
 #include "SampleFiles.h"
 
 namespace fs = std::filesystem;
-
-// CFITSIO keeps a buffer when a damaged tile fails to decompress.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:imcomp_decompress_tile\n";
-}
 
 namespace {
 
@@ -38,8 +33,9 @@ protected:
     {
         dir_ = fs::temp_directory_path() / ("fits-bad-input-" + std::to_string(getpid()));
         fs::create_directories(dir_);
-        for (const samples::SampleKind& kind : samples::sampleKinds())
-            kind.write((dir_ / kind.fileName).string());
+        for (const auto* kinds : {&samples::sampleKinds(), &samples::hostileSampleKinds()})
+            for (const samples::SampleKind& kind : *kinds)
+                kind.write((dir_ / kind.fileName).string());
         fs::create_directories(dir_ / "directory.fits");
     }
     static void TearDownTestSuite() { fs::remove_all(dir_); }
@@ -62,6 +58,11 @@ TEST_F(BadInputTest, EachFileGetsItsAlertAndLeavesNothingBehind)
         {"naxis4-double.fits", noImage},     {"zero-axis.fits", noImage},
         {"wide.fits", noImage},              {"truncated-data.fits", badData},
         {"lying-header.fits", badData},      {"damaged-compressed.fits", badData},
+        {"text-axis.fits", badData},         {"text-naxis.fits", badData},
+        {"zero-tile.fits", badData},         {"damaged-rice.fits", badData},
+        {"damaged-plio.fits", badData},      {"damaged-hcompress.fits", badData},
+        {"huge-descriptor.fits", badData},   {"shared-tiles.fits", badData},
+        {"gzip-claim.fits.gz", badData},
     };
     for (const BadInput& c : cases) {
         for (bool interactive : {true, false}) {
@@ -99,6 +100,26 @@ TEST_F(BadInputTest, EveryGoodSampleImports)
         EXPECT_TRUE(host.services.liveBlocks.empty());
         EXPECT_EQ(host.buffers.liveCount(), 0u);
     }
+}
+
+TEST_F(BadInputTest, NamesAreTakenLiterally)
+{
+    // CFITSIO's extended file-name syntax would read "[1]" as an HDU and "+1" as an extension.
+    const std::pair<const char*, const char*> copies[] = {
+        {"uint8.fits", "star[1].fits"},
+        {"gzipped.fits.gz", "star[1].fits.gz"},
+        {"tile-compressed.fits", "tile+1.fits"},
+    };
+    for (const auto& [sample, name] : copies) {
+        SCOPED_TRACE(name);
+        fs::copy_file(dir_ / sample, dir_ / name, fs::copy_options::overwrite_existing);
+        PluginHost host(FITS_MODULE_PATH);
+        EXPECT_EQ(host.importFile((dir_ / name).string()), resultSuccess);
+        EXPECT_TRUE(host.receiver.picture.complete());
+    }
+    // Nor does a missing name open a compressed file beside it.
+    PluginHost host(FITS_MODULE_PATH);
+    EXPECT_EQ(host.importFile((dir_ / "gzipped.fits").string()), resultFileUnreadable);
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 
 #include <elf.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string>
+
+#include "ModuleResourceArchive.h"
 
 namespace elf_fixture {
 
@@ -35,9 +39,10 @@ Bytes writeClass(const ElfFile& file, unsigned char elfClass)
     const uint32_t nameTableName = 1;
     const uint32_t resourceName = 11;
 
-    Bytes bytes(sizeof(FileHeader));
-    size_t namesOffset = bytes.size();
-    bytes.insert(bytes.end(), names.begin(), names.end());
+    // Sized at once: g++ 12 takes an insert after the header for an overflow.
+    size_t namesOffset = sizeof(FileHeader);
+    Bytes bytes(namesOffset + names.size());
+    std::copy(names.begin(), names.end(), bytes.begin() + static_cast<long>(namesOffset));
     align(bytes, 4);
     size_t resourceOffset = bytes.size();
     if (file.resourceSection)
@@ -48,7 +53,7 @@ Bytes writeClass(const ElfFile& file, unsigned char elfClass)
     sections[1].sh_name = nameTableName;
     sections[1].sh_type = SHT_STRTAB;
     sections[1].sh_offset = namesOffset;
-    sections[1].sh_size = names.size();
+    sections[1].sh_size = file.nameTableSize.value_or(names.size());
     sections[1].sh_addralign = 1;
     if (file.resourceSection) {
         sections[2].sh_name = file.resourceNameOffset.value_or(resourceName);
@@ -80,7 +85,71 @@ Bytes writeClass(const ElfFile& file, unsigned char elfClass)
     return bytes;
 }
 
+template <typename FileHeader, typename SectionHeader>
+Bytes addSectionToClass(const Bytes& module, const Bytes& archive)
+{
+    FileHeader header;
+    std::memcpy(&header, module.data(), sizeof header);
+    std::vector<SectionHeader> sections(header.e_shnum);
+    std::memcpy(sections.data(), module.data() + header.e_shoff, sections.size() * sizeof(SectionHeader));
+    SectionHeader& names = sections[header.e_shstrndx];
+    Bytes nameTable(module.begin() + static_cast<long>(names.sh_offset),
+                    module.begin() + static_cast<long>(names.sh_offset + names.sh_size));
+    SectionHeader resources{};
+    resources.sh_name = static_cast<uint32_t>(nameTable.size());
+    resources.sh_type = SHT_PROGBITS;
+    resources.sh_addralign = 4;
+    const std::string name = std::string(".kvf.resources") + '\0';
+    nameTable.insert(nameTable.end(), name.begin(), name.end());
+
+    Bytes bytes = module;
+    names.sh_offset = bytes.size();
+    names.sh_size = nameTable.size();
+    bytes.insert(bytes.end(), nameTable.begin(), nameTable.end());
+    align(bytes, 4);
+    resources.sh_offset = bytes.size();
+    resources.sh_size = archive.size();
+    bytes.insert(bytes.end(), archive.begin(), archive.end());
+    align(bytes, 8);
+    sections.push_back(resources);
+    header.e_shoff = bytes.size();
+    header.e_shnum = static_cast<uint16_t>(sections.size());
+    for (const SectionHeader& section : sections) {
+        bytes.resize(bytes.size() + sizeof section);
+        put(bytes, bytes.size() - sizeof section, section);
+    }
+    put(bytes, 0, header);
+    return bytes;
+}
+
 }  // namespace
+
+Bytes addResourceSection(const Bytes& module, const Bytes& archive)
+{
+    return module.at(EI_CLASS) == ELFCLASS64 ? addSectionToClass<Elf64_Ehdr, Elf64_Shdr>(module, archive)
+                                             : addSectionToClass<Elf32_Ehdr, Elf32_Shdr>(module, archive);
+}
+
+Bytes writeOverlappingArchive(const ArchiveResource& first, uint32_t count, size_t sectionSize)
+{
+    Bytes archive = {'K', 'V', 'R', 'A'};
+    append32(archive, 1);
+    append32(archive, count + 1);
+    const size_t dataStart = 12 + 16 * (size_t{count} + 1);
+    append32(archive, first.type);
+    append32(archive, static_cast<uint32_t>(first.id));
+    append32(archive, static_cast<uint32_t>(dataStart));
+    append32(archive, static_cast<uint32_t>(first.data.size()));
+    for (uint32_t i = 1; i <= count; ++i) {
+        append32(archive, fourCharCode("STR "));
+        append32(archive, i);
+        append32(archive, static_cast<uint32_t>(dataStart));
+        append32(archive, static_cast<uint32_t>(sectionSize - dataStart));
+    }
+    archive.insert(archive.end(), first.data.begin(), first.data.end());
+    archive.resize(sectionSize, 'x');
+    return archive;
+}
 
 Bytes writeElf(const ElfFile& file)
 {

@@ -23,6 +23,7 @@ struct ElfFile {
     std::optional<uint64_t> sectionTableOffset;
     std::optional<uint16_t> sectionHeaderSize;
     std::optional<uint16_t> nameTableIndex;
+    std::optional<uint64_t> nameTableSize;
     std::optional<uint32_t> resourceNameOffset;
     std::optional<uint32_t> resourceType;
     std::optional<uint64_t> resourceOffset;
@@ -39,6 +40,16 @@ struct ArchiveResource {
 
 // Directory first, data after it in the given order, 4-byte aligned.
 Bytes writeArchive(const std::vector<ArchiveResource>& resources);
+
+// An archive whose first resource is first, then count string resources
+// that all lie over the same bytes: the rest of a section of sectionSize
+// bytes after the directory.
+Bytes writeOverlappingArchive(const ArchiveResource& first, uint32_t count, size_t sectionSize);
+
+// A built module with a resource section added: the archive, a new
+// section-name table and a new section table go after everything the file
+// holds. The loader reads none of them, so the module still loads.
+Bytes addResourceSection(const Bytes& module, const Bytes& archive);
 
 void writeFile(const std::string& path, const Bytes& bytes);
 Bytes readFile(const std::string& path);

@@ -33,11 +33,13 @@ protected:
 
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
-    // Runs the host with arguments; answers its exit code and keeps its output.
-    int run(const std::string& arguments)
+    // Runs the host with arguments, on the module built beside it unless it
+    // is to pick one by the file's extension; answers its exit code and
+    // keeps its output.
+    int run(const std::string& arguments, bool pickModule = false)
     {
-        std::string command = std::string(HOST_PROGRAM) + " --module " + FITS_MODULE_PATH + " " + arguments +
-                              " >" + path("stdout.txt") + " 2>&1";
+        const std::string module = pickModule ? std::string() : std::string(" --module ") + FITS_MODULE_PATH;
+        std::string command = std::string(HOST_PROGRAM) + module + " " + arguments + " >" + path("stdout.txt") + " 2>&1";
         int status = std::system(command.c_str());
         output = read(path("stdout.txt"));
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -113,6 +115,11 @@ TEST_F(HostCommand, FailedImportLeavesNoFileAndKeepsAnExistingOne)
     EXPECT_NE(output.find("alert: The selected file is not a valid FITS file."), std::string::npos) << output;
     EXPECT_EQ(read(path("old.png")), "an earlier picture");
     EXPECT_EQ(files(), (std::vector<std::string>{"garbage.fits", "old.png"}));
+
+    // The module the host picks, loaded after its property list was read:
+    // a failure there, under the sanitizers too, is the host's own code 1.
+    EXPECT_EQ(run("import " + path("garbage.fits"), true), 1) << output;
+    EXPECT_NE(output.find("result -30501 (file cannot be read)"), std::string::npos) << output;
 }
 
 TEST_F(HostCommand, AboutShowsThePictureUntilAClickClosesIt)
@@ -177,7 +184,9 @@ TEST_F(HostCommand, CommandLineMistakesAreRefusedBeforeAnythingRuns)
     EXPECT_EQ(run("import"), 2);
     EXPECT_EQ(run("--frobnicate about"), 2);
     EXPECT_EQ(run("--module " + path("missing.kvf") + " about"), 2);
-    EXPECT_NE(output.find("cannot load module"), std::string::npos) << output;
+    EXPECT_NE(output.find("cannot read the resources of " + path("missing.kvf") + ": cannot open the file"),
+              std::string::npos)
+        << output;
     EXPECT_EQ(run("--help"), 0);
     EXPECT_NE(output.find("usage: tessary-host"), std::string::npos);
     // A level or a that the dialog would refuse, named with its option.

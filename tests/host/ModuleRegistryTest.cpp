@@ -17,6 +17,7 @@
 #include "ElfFixture.h"
 #include "ModuleRegistry.h"
 #include "ModuleResourceArchive.h"
+#include "PropertyList.h"
 #include "SampleFiles.h"
 
 namespace fs = std::filesystem;
@@ -44,6 +45,15 @@ protected:
         elf_fixture::writeFile(modulePath("damaged.kvf"), elf_fixture::writeElf(damaged));
         damaged.resourceSection = elf_fixture::writeArchive({{stringType, 1, {'x'}}});
         elf_fixture::writeFile(modulePath("strings.kvf"), elf_fixture::writeElf(damaged));
+        // A sound property list among 32767 resources over the same 512 KiB,
+        // and a list too large to be sound.
+        damaged.resourceSection = elf_fixture::writeOverlappingArchive({propertyListType, 16000, propertyListBytes()},
+                                                                       32767, 1 << 20);
+        elf_fixture::writeFile(modulePath("hostile.kvf"), elf_fixture::writeElf(damaged));
+        elf_fixture::Bytes bloated = propertyListBytes();
+        bloated.resize((64 << 10) + 4);
+        damaged.resourceSection = elf_fixture::writeArchive({{propertyListType, 16000, bloated}});
+        elf_fixture::writeFile(modulePath("bloated.kvf"), elf_fixture::writeElf(damaged));
         std::ofstream(modulePath("notes.kvf")) << "not a module";
         std::ofstream(modulePath("readme.txt")) << "not a module file name";
     }
@@ -67,14 +77,17 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(ModuleRegistryTest, RegistersTheModuleAndSkipsTheRestWithReasons)
+TEST_F(ModuleRegistryTest, RegistersTheModulesAndSkipsTheRestWithReasons)
 {
     ModuleRegistry registry((dir_ / "modules").string());
-    ASSERT_EQ(registry.modules().size(), 1u);
-    EXPECT_EQ(registry.modules()[0].path, modulePath("FitsFormat.kvf"));
-    EXPECT_EQ(registry.modules()[0].properties.name, "FITS Veyrant");
+    ASSERT_EQ(registry.modules().size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(registry.modules()[i].path, modulePath(i == 0 ? "FitsFormat.kvf" : "hostile.kvf"));
+        EXPECT_EQ(registry.modules()[i].properties.name, "FITS Veyrant");
+    }
 
     const std::pair<std::string, std::string> skipped[] = {
+        {"bloated.kvf", "property list of 65540 bytes, more than the 65536 a list may have"},
         {"damaged.kvf", "property list ends early"},
         {"notes.kvf", "not an ELF file"},
         {"probe.kvf", "no property list: it carries no resources"},
@@ -119,6 +132,11 @@ TEST_F(ModuleRegistryTest, PluginsCommandListsWhatThePropertyListDeclares)
     const std::string noResources = "skipped " + modulePath("probe.kvf") + ": no property list: it carries no resources";
     EXPECT_NE(output.find(noResources), std::string::npos) << output;
     EXPECT_NE(output.find("skipped " + modulePath("damaged.kvf") + ": property list"), std::string::npos) << output;
+    EXPECT_NE(output.find("skipped " + modulePath("bloated.kvf") + ": property list of 65540 bytes"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("FITS Veyrant\n  file:        " + modulePath("hostile.kvf") + "\n"), std::string::npos)
+        << output;
 
     fs::create_directories(path("empty"));
     ASSERT_EQ(run("plugins " + path("empty")), 0);

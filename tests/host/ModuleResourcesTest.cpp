@@ -129,6 +129,31 @@ TEST_F(ModuleResourcesTest, ModuleWithoutTheSectionHasNoResources)
     }
 }
 
+TEST_F(ModuleResourcesTest, OverlappingResourcesShareTheArchivesBytes)
+{
+    // Copied one by one, the first asked for 1.07 GB and the second for 17 GB.
+    const std::pair<uint32_t, size_t> archives[] = {{8192, 256 << 10}, {32767, 1 << 20}};
+    for (const auto& [count, sectionSize] : archives) {
+        SCOPED_TRACE(count);
+        ElfFile file;
+        file.sixtyFourBit = sizeof(void*) == 8;
+        file.resourceSection =
+            elf_fixture::writeOverlappingArchive({propertyListType, 16000, pipl}, count, sectionSize);
+        ModuleResources resources(write("overlapping.kvf", elf_fixture::writeElf(file)));
+        ASSERT_EQ(resources.all().size(), count + 1);
+
+        const size_t dataStart = 12 + 16 * (size_t{count} + 1);
+        const uint8_t* shared = resources.find(propertyListType, 16000)->data.data();
+        EXPECT_EQ(resources.find(propertyListType, 16000)->data, pipl);
+        size_t elsewhere = 0;
+        for (const ModuleResource& resource : resources.all())
+            if (resource.type == stringType &&
+                (resource.data.data() != shared || resource.data.size() != sectionSize - dataStart))
+                ++elsewhere;
+        EXPECT_EQ(elsewhere, 0u);
+    }
+}
+
 struct Damage {
     const char* what;
     std::function<void(ElfFile&)> damage;
@@ -145,6 +170,7 @@ TEST_F(ModuleResourcesTest, DamagedSectionsAreRefusedInBothClasses)
         {"name table index", [](ElfFile& f) { f.nameTableIndex = 7; }, "index 7 is out of range"},
         {"name table not strings", [](ElfFile& f) { f.nameTableIndex = 0; }, "not a string table"},
         {"name outside the table", [](ElfFile& f) { f.resourceNameOffset = 4000; }, "outside the section-name table"},
+        {"name table cut in a name", [](ElfFile& f) { f.nameTableSize = 20; }, "does not end with a zero byte"},
         {"section without file data", [](ElfFile& f) { f.resourceType = SHT_NOBITS; }, "holds no file data"},
         {"section past the end", [](ElfFile& f) { f.resourceOffset = 1 << 20; }, "resource section lies beyond"},
         {"section longer than the file", [=](ElfFile& f) { f.resourceSize = huge; }, "resource section lies beyond"},
@@ -181,6 +207,8 @@ TEST_F(ModuleResourcesTest, DamagedArchivesAreRefused)
         {"magic", [](Bytes& a) { a[0] = 'X'; }, "no resource archive"},
         {"version", [](Bytes& a) { a[4] = 2; }, "unknown version 2"},
         {"count", [](Bytes& a) { a[8] = 9; }, "directory of 9 entries runs past"},
+        {"count beyond 16 bits", [](Bytes& a) { a[8] = 0, a[10] = 1; },
+         "lists 65536 resources, more than the 65535 a module may carry"},
         {"empty section", [](Bytes& a) { a.clear(); }, "ends early"},
         {"header cut", [](Bytes& a) { a.resize(10); }, "ends early"},
         {"offset past the end", [](Bytes& a) { a[20] = 200; }, "resource 16000 lies outside"},

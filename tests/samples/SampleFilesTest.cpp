@@ -443,14 +443,120 @@ TEST_F(SampleFilesTest, StarFieldsLookLikeExposures)
     }
 }
 
+// The value field of the first card in the file with this keyword, without trailing blanks.
+std::string cardValue(const std::vector<unsigned char>& bytes, const std::string& keyword)
+{
+    std::string padded = keyword;
+    padded.resize(8, ' ');
+    for (size_t card = 0; card + 80 <= bytes.size(); card += 80) {
+        const std::string text(bytes.begin() + static_cast<long>(card), bytes.begin() + static_cast<long>(card + 80));
+        if (text.compare(0, 8, padded) == 0) {
+            std::string value = text.substr(10);
+            value.erase(value.find_last_not_of(' ') + 1);
+            return value;
+        }
+    }
+    return {};
+}
+
+// A tile-compressed HDU 2's table as CFITSIO reads it without decompressing.
+struct Tiles {
+    Fits file;
+    long long rows = 0;
+
+    void descriptor(long long row, LONGLONG& length, LONGLONG& offset)
+    {
+        int status = 0;
+        fits_read_descriptll(file.get(), 1, row, &length, &offset, &status);
+        EXPECT_EQ(status, 0);
+    }
+    template <typename Element>
+    std::vector<Element> elements(int datatype, long long row)
+    {
+        LONGLONG length = 0, offset = 0;
+        descriptor(row, length, offset);
+        std::vector<Element> values(static_cast<size_t>(length));
+        int status = 0;
+        fits_read_col(file.get(), datatype, 1, row, 1, length, nullptr, values.data(), nullptr, &status);
+        EXPECT_EQ(status, 0);
+        return values;
+    }
+    long long key(const char* name)
+    {
+        int status = 0;
+        long long value = 0;
+        fits_read_key(file.get(), TLONGLONG, name, &value, nullptr, &status);
+        EXPECT_EQ(status, 0) << name;
+        return value;
+    }
+};
+
+TEST_F(SampleFilesTest, HostileKindsCarryTheirDamage)
+{
+    for (const samples::SampleKind& kind : samples::hostileSampleKinds())
+        ASSERT_NO_THROW(kind.write(path(kind.fileName))) << kind.fileName;
+    const auto tiles = [&](const char* name) {
+        Tiles table{openAt(name, 2)};
+        table.rows = table.key("NAXIS2");
+        return table;
+    };
+
+    EXPECT_EQ(cardValue(fileBytes(path("text-axis.fits")), "ZNAXIS1"), std::string(40, 'A'));
+    EXPECT_EQ(cardValue(fileBytes(path("text-naxis.fits")), "NAXIS1"), std::string(40, 'A'));
+    EXPECT_EQ(cardValue(fileBytes(path("zero-tile.fits")), "ZTILE1"), std::string(19, ' ') + "0");
+
+    const std::vector<unsigned char> rice = tiles("damaged-rice.fits").elements<unsigned char>(TBYTE, 1);
+    ASSERT_GT(rice.size(), 3u);
+    EXPECT_EQ(rice[2], 0x10);
+    EXPECT_TRUE(std::all_of(rice.begin() + 3, rice.end(), [](unsigned char b) { return b == 0; }));
+
+    const std::vector<short> plio = tiles("damaged-plio.fits").elements<short>(TSHORT, 1);
+    ASSERT_GT(plio.size(), 3u);
+    EXPECT_EQ(plio[2], 32767);
+    EXPECT_TRUE(std::all_of(plio.begin() + 3, plio.end(), [](short w) { return w == 0x1000; }));
+
+    Tiles hcompress = tiles("damaged-hcompress.fits");
+    const std::vector<unsigned char> stream = hcompress.elements<unsigned char>(TBYTE, 1);
+    ASSERT_GE(stream.size(), 10u);
+    const auto word = [&](size_t at) {
+        return static_cast<long long>(stream[at]) << 24 | stream[at + 1] << 16 | stream[at + 2] << 8 | stream[at + 3];
+    };
+    EXPECT_EQ(stream[0], 0xdd);
+    EXPECT_EQ(stream[1], 0x99);
+    EXPECT_EQ(word(2) * word(6), 64 * hcompress.key("ZTILE1") * hcompress.key("ZTILE2"));
+
+    LONGLONG length = 0, offset = 0;
+    tiles("huge-descriptor.fits").descriptor(1, length, offset);
+    EXPECT_EQ(length, 0x7fffffff);
+
+    Tiles shared = tiles("shared-tiles.fits");
+    LONGLONG firstLength = 0, firstOffset = 0;
+    shared.descriptor(1, firstLength, firstOffset);
+    for (long long row = 2; row <= shared.rows; ++row) {
+        shared.descriptor(row, length, offset);
+        EXPECT_EQ(length, firstLength);
+        EXPECT_EQ(offset, firstOffset);
+    }
+
+    std::vector<unsigned char> claim = fileBytes(path("gzip-claim.fits.gz"));
+    const std::vector<unsigned char> gzipped = fileBytes(path("gzipped.fits.gz"));
+    ASSERT_EQ(claim.size(), gzipped.size());
+    EXPECT_TRUE(std::all_of(claim.end() - 4, claim.end(), [](unsigned char b) { return b == 0xff; }));
+    EXPECT_TRUE(std::equal(gzipped.begin(), gzipped.end() - 4, claim.begin()));
+}
+
 TEST_F(SampleFilesTest, WritingAgainGivesTheSameBytes)
 {
     const std::string again = uniqueDirectory("fits-samples-again");
     fs::create_directories(again);
-    for (const samples::SampleKind& kind : samples::sampleKinds()) {
-        const fs::path copy = fs::path(again) / kind.fileName;
-        kind.write(copy.string());
-        EXPECT_TRUE(fileBytes(path(kind.fileName)) == fileBytes(copy)) << kind.fileName;
+    for (const samples::SampleKind& kind : samples::hostileSampleKinds())
+        kind.write(path(kind.fileName));
+    for (const auto* kinds : {&samples::sampleKinds(), &samples::hostileSampleKinds()}) {
+        for (const samples::SampleKind& kind : *kinds) {
+            const fs::path copy = fs::path(again) / kind.fileName;
+            kind.write(copy.string());
+            EXPECT_TRUE(fileBytes(path(kind.fileName)) == fileBytes(copy)) << kind.fileName;
+        }
     }
     fs::remove_all(again);
 }

@@ -3,11 +3,13 @@
 // bitmap the module lacks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "BitmapResource.h"
 #include "DialogFixture.h"
+#include "DialogResourceWriter.h"
 #include "DialogTemplates.h"
 #include "ItemPainter.h"
 #include "ModuleFileError.h"
@@ -80,7 +82,11 @@ TEST(BitmapResource, OtherKindsAndDamageAreRefused)
          "bitmap resource 7 holds 23 bytes of pixels, not the 24 of 3 x 2"},
         // Refused before anything the size of the claim is made.
         {"huge claim", [](Bytes& b) { put32(b, 4, 0x7FFFFFFF); },
-         "bitmap resource 7 holds 24 bytes of pixels, not the 12884901888 of 2147483647 x 2"},
+         "bitmap resource 7 of 2147483647 x 2 pixels has a side longer than 4096"},
+        {"longest side, pixels missing", [](Bytes& b) { put32(b, 8, 4096); },
+         "bitmap resource 7 holds 24 bytes of pixels, not the 49152 of 3 x 4096"},
+        {"side too long", [](Bytes& b) { put32(b, 8, 4097); },
+         "bitmap resource 7 of 3 x 4097 pixels has a side longer than 4096"},
         {"header cut", [](Bytes& b) { b.erase(b.begin() + 20, b.end()); },
          "bitmap resource 7 ends early: 4 bytes wanted at byte 20 of 20"},
     };
@@ -118,6 +124,41 @@ TEST_F(PictureTest, APictureWhoseBitmapTheModuleLacksShowsItsBackground)
                 ASSERT_EQ(dialog.window().pixel(picture.bounds.left + x, picture.bounds.top + y), background);
     });
     EXPECT_EQ(dialogs.protocolErrors, std::vector<std::string>{"the module has no bitmap resource 1"});
+}
+
+// A bitmap of one colour, rows padded to 4 bytes.
+Bytes plainBitmap(int32_t width, int32_t height)
+{
+    const size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+    Bytes bytes(40 + rowBytes * static_cast<size_t>(height), 0x80);
+    std::fill(bytes.begin(), bytes.begin() + 40, 0);
+    put32(bytes, 0, 40);
+    put32(bytes, 4, static_cast<uint32_t>(width));
+    put32(bytes, 8, static_cast<uint32_t>(height));
+    bytes[12] = 1;
+    bytes[14] = 24;
+    return bytes;
+}
+
+TEST_F(PictureTest, PicturesOfOneDialogStayWithinTheirMemory)
+{
+    // Six pictures of one 2048 x 2048 bitmap: four images of 16 MiB fill the
+    // 64 MiB that a dialog's pictures may take.
+    protocolErrorsExpected = true;
+    std::vector<ItemTemplate> items;
+    for (int32_t number = 1; number <= 6; ++number)
+        items.push_back({number, ItemKind::picture, "", 10 * number, 0, 10, 10, 1});
+    const DialogTemplate dialog{aboutDialogResource, false, 100, 20, "MS Shell Dlg", 8, items.data(), items.size()};
+    dialogs.resources = ModuleResources({{bitmapType, 1, plainBitmap(2048, 2048)},
+                                         {dialogType, aboutDialogResource, dialogResourceBytes(dialog)}});
+
+    run(aboutDialogResource, [](ModalDialog& dialog) {
+        for (int32_t number = 1; number <= 6; ++number)
+            EXPECT_EQ(dialog.item(number).picture != nullptr, number <= 4) << number;
+    });
+    EXPECT_EQ(dialogs.protocolErrors,
+              (std::vector<std::string>{"dialog 16000: its pictures would take more than 64 MiB; item 5 shows none",
+                                        "dialog 16000: its pictures would take more than 64 MiB; item 6 shows none"}));
 }
 
 }  // namespace

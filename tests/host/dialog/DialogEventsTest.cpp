@@ -165,12 +165,17 @@ TEST_F(EventFixture, DialogsThatCannotBeShown)
               -1);
     EXPECT_EQ(run(12345, [](ModalDialog&) {}), -1);
 
-    // A module that carries no dialogs, and one whose dialog is damaged.
+    // A module that carries no dialogs, one whose dialog is damaged, and one
+    // whose dialog would not fit on the screen.
     const ModuleResource* import = dialogs.resources.find(dialogType, importDialogResource);
     ASSERT_NE(import, nullptr);
-    ModuleResource damaged = *import;
-    damaged.data[0] = 2;
-    for (std::vector<ModuleResource> resources : {std::vector<ModuleResource>{}, {damaged}}) {
+    std::vector<uint8_t> bytes(import->data.begin(), import->data.end());
+    bytes[0] = 2;
+    ModuleResource damaged{dialogType, importDialogResource, bytes};
+    bytes[0] = 1;
+    bytes[4] = bytes[6] = 0xFF, bytes[5] = bytes[7] = 0x7F;
+    ModuleResource huge{dialogType, importDialogResource, bytes};
+    for (std::vector<ModuleResource> resources : {std::vector<ModuleResource>{}, {damaged}, {huge}}) {
         dialogs.resources = ModuleResources(std::move(resources));
         EXPECT_EQ(run(importDialogResource, [](ModalDialog&) {}), -1);
     }
@@ -181,6 +186,8 @@ TEST_F(EventFixture, DialogsThatCannotBeShown)
                                           "runModal: the module has no dialog resource 12345",
                                           "runModal: the module has no dialog resource 16001",
                                           "runModal: dialog resource 16001 of unknown version 2",
+                                          "runModal: dialog resource 16001 of 32767 x 32767 units is larger than "
+                                          "the screen of 1920 x 1080 pixels",
                                       }));
 }
 

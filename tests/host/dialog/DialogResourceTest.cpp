@@ -94,6 +94,19 @@ TEST(DialogResource, DamagedResourcesAreRefused)
          "dialog resource 16000, item 1 has a negative size: -1 x 246"},
         {"bytes after the last item", [](Bytes& b) { b.push_back(0); },
          "dialog resource 16000 goes on for 1 bytes after its last item"},
+        // The window is made at the dialog's size: 1280 x 665 units fill the screen.
+        {"32767 x 32767 units", [](Bytes& b) { b[4] = b[6] = 0xFF, b[5] = b[7] = 0x7F; },
+         "dialog resource 16000 of 32767 x 32767 units is larger than the screen of 1920 x 1080 pixels"},
+        {"one unit wider than the screen", [](Bytes& b) { b[4] = 0x01, b[5] = 0x05; },
+         "dialog resource 16000 of 1281 x 246 units is larger than the screen of 1920 x 1080 pixels"},
+        {"one unit taller than the screen", [](Bytes& b) { b[6] = 0x9A, b[7] = 0x02; },
+         "dialog resource 16000 of 400 x 666 units is larger than the screen of 1920 x 1080 pixels"},
+        {"256 items", [](Bytes& b) { b[23] = 0, b[24] = 1; },
+         "dialog resource 16000 has 256 items, more than the 255 a dialog may have"},
+        {"item past the right edge", [](Bytes& b) { b[28] = 1; },
+         "dialog resource 16000, item 1 at 1, 0, 400 x 246 lies outside the dialog of 400 x 246"},
+        {"item above the top", [](Bytes& b) { b[30] = b[31] = 0xFF; },
+         "dialog resource 16000, item 1 at 0, -1, 400 x 246 lies outside the dialog of 400 x 246"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,6 +119,15 @@ TEST(DialogResource, DamagedResourcesAreRefused)
             EXPECT_STREQ(error.what(), c.message);
         }
     }
+}
+
+TEST(DialogResource, DialogThatFillsTheScreenIsRead)
+{
+    Bytes bytes = aboutBytes;
+    bytes[4] = 0x00, bytes[5] = 0x05, bytes[6] = 0x99, bytes[7] = 0x02;
+    DialogResource read = parseDialogResource(aboutDialogResource, bytes);
+    EXPECT_EQ(read.width, 1280);
+    EXPECT_EQ(read.height, 665);
 }
 
 TEST(DialogResource, WriterRefusesWhatTheFormatCannotHold)

@@ -1,0 +1,55 @@
+// One HDU header as the structure checks read it: 80-character cards up to
+// END, of which the cards of the structural keywords are kept by name and
+// their values parsed as the FITS standard writes them.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+class HeaderCards {
+public:
+    static constexpr size_t cardLength = 80;
+
+    enum class Value { missing, valid, invalid };
+
+    // Takes one card; answers true when it is the END card.
+    bool add(const char* card);
+    // A kept keyword seen twice: CFITSIO reads one occurrence here and
+    // another there, so no single reading can be checked.
+    bool hasDuplicate() const { return duplicate_; }
+
+    bool has(const std::string& keyword) const { return cards_.count(keyword) != 0; }
+    // An integer written as one: an optional sign and at most as many
+    // characters as a fixed-format value field holds.
+    Value integer(const std::string& keyword, int64_t& value) const;
+    // An integer or a real number, in the same field.
+    Value number(const std::string& keyword) const;
+    // A quoted string, without its trailing blanks.
+    Value text(const std::string& keyword, std::string& value) const;
+    Value logical(const std::string& keyword, bool& value) const;
+
+    // The kept keywords that start with prefix and end in a number.
+    template <typename Visit>
+    void forEachIndexed(const std::string& prefix, Visit visit) const;
+
+private:
+    // The value field of a kept card, or nothing when it has no value.
+    const std::string* valueField(const std::string& keyword) const;
+
+    std::map<std::string, std::string> cards_;  // keyword to the card's columns 11 to 80
+    bool duplicate_ = false;
+};
+
+// The digits behind prefix, when keyword is prefix followed by a number
+// from 1 to 999; 0 otherwise.
+int keywordIndex(const std::string& keyword, const std::string& prefix);
+
+template <typename Visit>
+void HeaderCards::forEachIndexed(const std::string& prefix, Visit visit) const
+{
+    for (auto card = cards_.lower_bound(prefix); card != cards_.end() && card->first.compare(0, prefix.size(), prefix) == 0;
+         ++card)
+        if (const int index = keywordIndex(card->first, prefix))
+            visit(card->first, index);
+}
