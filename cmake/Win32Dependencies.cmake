@@ -13,6 +13,8 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh ${CMAK
 
 set(third_party ${CMAKE_BINARY_DIR}/third-party)
 set(mingw_zlib /usr/i686-w64-mingw32/lib/libz.a)
+add_library(ZLIB::ZLIB STATIC IMPORTED)
+set_target_properties(ZLIB::ZLIB PROPERTIES IMPORTED_LOCATION ${mingw_zlib})
 # The same toolchain, and the static zlib rather than its import library.
 set(third_party_args
   -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
@@ -37,7 +39,7 @@ function(add_debian_library name package library)
   file(MAKE_DIRECTORY ${third_party}/include)
   add_library(${name} INTERFACE)
   target_include_directories(${name} SYSTEM INTERFACE ${third_party}/include)
-  target_link_libraries(${name} INTERFACE ${third_party}/lib/${library} ${mingw_zlib})
+  target_link_libraries(${name} INTERFACE ${third_party}/lib/${library} ZLIB::ZLIB)
   add_dependencies(${name} ${name}_build)
 endfunction()
 
