@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# compare_with_reference.sh WINE_RUN PREFIX WINDOWS_BIN REFERENCE_BIN SAMPLES OUT
+# compare_with_reference.sh WINE_RUN PREFIX WINDOWS_BIN REFERENCE_BIN SAMPLES ACTIONS OUT
 #
 # Runs the Windows host under wine and the Linux i386 reference host on the
 # same commands and sample files, and compares what they answer and write:
 # the reports line for line (less the module's path), the pictures byte for
 # byte with "Linear" and within one output step for the other stretches,
 # whose log10 and sqrt come from different C runtimes, and the dialog
-# snapshots byte for byte. Prints how many samples differ per stretch.
+# snapshots byte for byte; a user's session in the dialog (the actions file
+# ACTIONS) and the module lists too. Prints how many samples differ per stretch.
 set -euo pipefail
-wine_run=$1 prefix=$2 windows_bin=$3 reference_bin=$4 samples=$5 out=$6
+wine_run=$1 prefix=$2 windows_bin=$3 reference_bin=$4 samples=$5 actions=$6 out=$7
 reference=$reference_bin/tessary-host
 if [ ! -x "$reference" ]; then
   echo "no reference host at $reference: build the i386 tree first (scripts/build.sh i386)"
@@ -112,6 +113,18 @@ run snapshot-about about --snapshot @.png
 same_file snapshot-about png
 run snapshot-log import "$samples/starfield.fits" --stretch log --snapshot @.png -o @.pam
 cmp -s "$out/snapshot-log.linux.png" "$out/snapshot-log.windows.png" || echo "note: the log dialog's snapshots differ"
+
+# A user who tries the parts of the dialog that read or draw anew.
+run actions-starfield import "$samples/starfield.fits" --actions "$actions" --snapshot @.png -o @.pam
+near_picture actions-starfield sqrt
+cmp -s "$out/actions-starfield.linux.png" "$out/actions-starfield.windows.png" ||
+  echo "note: the snapshots after the actions differ"
+
+# The module lists, less the files' own paths.
+"$reference" plugins "$reference_bin" | grep -v '^  file:' >"$out/plugins.linux.txt"
+"$wine_run" "$prefix" "$windows_bin/tessary-host.exe" plugins "$windows_bin" | tr -d '\r' | grep -v '^  file:' \
+  >"$out/plugins.windows.txt"
+diff "$out/plugins.linux.txt" "$out/plugins.windows.txt" || fail "the module lists differ"
 
 # Hosts of other releases: the module reads their executable's version record.
 for version in 2.5 7.0; do
