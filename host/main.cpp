@@ -65,7 +65,7 @@ const char usage[] =
     "  --histogram linear|log  the histogram's y axis\n"
     "\n"
     "  --no-transparency  do not offer the module a transparency plane\n"
-    "  --host-version TEXT  the FileVersion in the host's version record (default 8.0)\n"
+    "  --host-version TEXT  the FileVersion in the host's version record (default " HOST_FILE_VERSION ")\n"
     "  --no-version-translation  leave the translation entry out of the version record\n"
     "  --no-internal-name leave the InternalName entry out of the version record\n"
     "  -v, --verbose      also print suites acquired and released\n"
@@ -82,7 +82,7 @@ struct CommandLine {
     std::string actionsPath;
     ImportChoices choices;
     std::string snapshotPath;
-    std::string hostVersion = "8.0";
+    std::string hostVersion = HOST_FILE_VERSION;
     VersionRecordOptions versionRecord;
     bool transparency = true;
     bool verbose = false;

@@ -1,7 +1,8 @@
-// The memory diagnostics on Windows: the module's allocation operators
-// write their "MW:" lines with the system's OutputDebugStringA, and the
-// host catches them as a debugger does. A probe module built like the FITS
-// module lets the test allocate inside it.
+// The module's memory on Windows: with the runtime linked into the DLL, its
+// allocation operators serve every allocation inside it and none of the
+// host's, and they write their "MW:" lines with the system's
+// OutputDebugStringA, which the host catches as a debugger does. A probe
+// module built like the FITS module lets the test allocate inside it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "DebugOutputWin32.h"
 #include "HostServices.h"
@@ -60,6 +62,7 @@ public:
         probeNew = function<decltype(probeNew)>("ProbeNew");
         probeDelete = function<decltype(probeDelete)>("ProbeDelete");
         registeredCount = function<decltype(registeredCount)>("ProbeRegisteredCount");
+        containers = function<decltype(containers)>("ProbeContainers");
     }
     ~Probe() { unload(); }
     void unload()
@@ -72,6 +75,7 @@ public:
     int16_t (*probeNew)(SuiteBroker*, uint32_t, void**) = nullptr;
     void (*probeDelete)(SuiteBroker*, void*) = nullptr;
     int32_t (*registeredCount)() = nullptr;
+    int32_t (*containers)(SuiteBroker*) = nullptr;
 
 private:
     template <typename Function>
@@ -108,6 +112,23 @@ TEST_F(DebugChannel, BlocksLeftAtUnloadAreReportedWhileTheModuleUnloads)
     EXPECT_EQ(probe.registeredCount(), 3);
     probe.unload();
     EXPECT_EQ(debugOutput(), "MW:INDEX NOT ZERO!\nMW:MEMORY NOT ZERO!\nMW:MEMORY NOT ZERO!\nMW:MEMORY NOT ZERO!\n");
+}
+
+TEST_F(DebugChannel, ContainersInsideTheModuleTakeHostBlocksAndTheHostKeepsItsOwnOperators)
+{
+    HostServices services;
+    Probe probe;
+    EXPECT_EQ(probe.containers(services.broker()), 2);
+    ASSERT_EQ(services.blockRequests.size(), 2u);
+    EXPECT_EQ(services.blockRequests[0], 101u + blockOverhead);
+    EXPECT_EQ(services.blockRequests[1], 1000u * sizeof(int) + blockOverhead);
+    EXPECT_TRUE(services.liveBlocks.empty());
+
+    std::string hostText(1000, 'y');
+    std::vector<double> hostNumbers(1000, 1.0);
+    EXPECT_EQ(services.blockRequests.size(), 2u);
+    EXPECT_EQ(probe.registeredCount(), 0);
+    EXPECT_EQ(debugOutput(), "");
 }
 
 TEST_F(DebugChannel, AnImportThroughTheModuleLeavesTheChannelSilent)
