@@ -13,6 +13,8 @@ constexpr size_t keywordLength = 8;
 // for fewer, so longer values never get that far.
 constexpr size_t longestNumber = 20;
 constexpr int largestIndex = 999;
+// The most cards whose order is asked for: a table's required keywords.
+constexpr size_t leadingCount = 8;
 
 // The keywords whose values steer CFITSIO's arithmetic or the module's.
 constexpr const char* keptNames[] = {
@@ -72,6 +74,8 @@ bool HeaderCards::add(const char* card)
 {
     std::string keyword(card, keywordLength);
     keyword.erase(keyword.find_last_not_of(' ') + 1);
+    if (leading_.size() < leadingCount)
+        leading_.push_back(keyword);
     if (keyword == "END")
         return true;
     if (!isKept(keyword))
@@ -82,6 +86,16 @@ bool HeaderCards::add(const char* card)
     if (!cards_.emplace(keyword, field).second)
         duplicate_ = true;
     return false;
+}
+
+bool HeaderCards::leadsWith(const std::vector<const char*>& keywords) const
+{
+    if (keywords.size() > leading_.size())
+        return false;
+    for (size_t i = 0; i < keywords.size(); ++i)
+        if (leading_[i] != keywords[i])
+            return false;
+    return true;
 }
 
 const std::string* HeaderCards::valueField(const std::string& keyword) const

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 class HeaderCards {
 public:
@@ -20,6 +21,8 @@ public:
     bool hasDuplicate() const { return duplicate_; }
 
     bool has(const std::string& keyword) const { return cards_.count(keyword) != 0; }
+    // Whether the header's first cards carry these keywords, in this order.
+    bool leadsWith(const std::vector<const char*>& keywords) const;
     // An integer written as one: an optional sign and at most as many
     // characters as a fixed-format value field holds.
     Value integer(const std::string& keyword, int64_t& value) const;
@@ -38,6 +41,7 @@ private:
     const std::string* valueField(const std::string& keyword) const;
 
     std::map<std::string, std::string> cards_;  // keyword to the card's columns 11 to 80
+    std::vector<std::string> leading_;           // the keywords of the first cards, in order
     bool duplicate_ = false;
 };
 

@@ -473,7 +473,11 @@ StructureVerdict checkHdu(FitsByteStream& stream, const HeaderCards& cards, bool
     extension = upper(extension);
     const bool binaryTable = extension == "BINTABLE" || extension == "A3DTABLE" || extension == "3DTABLE";
     if (binaryTable || extension == "TABLE") {
-        if (!optionalInteger(cards, "TFIELDS", 0, largestFieldCount, ignored) ||
+        // CFITSIO reads a table's required keywords by their position and,
+        // when one of them is not where it looks, can go on with its field
+        // count unset and allocate by it.
+        if (!cards.leadsWith({"XTENSION", "BITPIX", "NAXIS", "NAXIS1", "NAXIS2", "PCOUNT", "GCOUNT", "TFIELDS"}) ||
+            !optionalInteger(cards, "TFIELDS", 0, largestFieldCount, ignored) ||
             !optionalInteger(cards, "THEAP", 0, largestSize, ignored) ||
             !familyHolds(cards, "TBCOL", [&](const std::string& keyword) {
                 return optionalInteger(cards, keyword, 1, largestAxis, ignored);

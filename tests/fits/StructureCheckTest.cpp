@@ -81,6 +81,21 @@ TEST(StructureCheckTest, HeadersThatSteerCfitsioAstrayAreRefused)
         cards.insert(cards.begin(), simple);
         return cards;
     };
+    // A primary header without data, then a table extension of no rows.
+    const auto table = [&](std::vector<std::string> cards) {
+        std::vector<std::string> file = {simple, "BITPIX  =                    8", "NAXIS   =                    0", "END"};
+        file.resize(36);
+        cards.insert(cards.begin(), "XTENSION= 'BINTABLE'");
+        file.insert(file.end(), cards.begin(), cards.end());
+        return file;
+    };
+    const std::string bitpix8 = "BITPIX  =                    8";
+    const std::string naxis2 = "NAXIS   =                    2";
+    const std::string rowWidth = "NAXIS1  =                    0";
+    const std::string rows = "NAXIS2  =                    0";
+    const std::string pcount = "PCOUNT  =                    0";
+    const std::string gcount = "GCOUNT  =                    1";
+    const std::string tfields = "TFIELDS =                    0";
     struct Case {
         const char* what;
         std::vector<std::string> cards;
@@ -111,6 +126,13 @@ TEST(StructureCheckTest, HeadersThatSteerCfitsioAstrayAreRefused)
         {"data missing", header({"BITPIX  =                    8", "NAXIS   =                    1", "NAXIS1  =                    1"}),
          StructureVerdict::damaged},
         {"no BITPIX", header({"NAXIS   =                    0"}), StructureVerdict::damaged},
+        {"table", table({bitpix8, naxis2, rowWidth, rows, pcount, gcount, tfields}), StructureVerdict::sound},
+        {"table without TFIELDS", table({bitpix8, naxis2, rowWidth, rows, pcount, gcount}), StructureVerdict::damaged},
+        {"table with GCOUNT first", table({bitpix8, naxis2, rowWidth, rows, gcount, pcount, tfields}),
+         StructureVerdict::damaged},
+        {"table with a byte of no text in PCOUNT",
+         table({bitpix8, naxis2, rowWidth, rows, "PC\xffUNT  =                    0", gcount, tfields}),
+         StructureVerdict::damaged},
         {"not SIMPLE", {"SIMPLEX =                    T", "BITPIX  =                   16", "NAXIS   =                    0"},
          StructureVerdict::notFits},
     };
