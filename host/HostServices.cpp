@@ -12,9 +12,6 @@ namespace {
 
 HostServices* activeServices = nullptr;
 
-constexpr BrokerError suiteNotFound = 0x53214664;        // 'S!Fd'
-constexpr BrokerError suiteVersionMissing = 0x53495673;  // 'SIVs'
-
 HostServices& services()
 {
     return *activeServices;

@@ -29,6 +29,10 @@ struct SuiteEvent {
     BrokerError answer;
 };
 
+// The broker's answers to a suite it does not have, by name or in the version asked for.
+inline constexpr BrokerError suiteNotFound = 0x53214664;        // 'S!Fd'
+inline constexpr BrokerError suiteVersionMissing = 0x53495673;  // 'SIVs'
+
 // Failures the broker can be told to produce.
 struct BrokerFaults {
     // Answer this error to every acquire of the named suite.

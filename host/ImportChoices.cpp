@@ -3,6 +3,11 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
+#include <utility>
+
+#include "ActionScript.h"
+#include "ModalDialog.h"
 
 namespace {
 
@@ -22,12 +27,67 @@ constexpr int transparentNullsRadio = 57;
 
 const char* const stretchNames[] = {"linear", "log", "sqrt", "sqrtlog", "loglog"};
 
-UserAction action(UserAction::Kind kind, int item, const std::string& text = std::string())
+UserAction action(UserAction::Kind kind, int item, const std::string& option, const std::string& text = std::string())
 {
     UserAction made(kind);
     made.item = item;
     made.text = text;
+    // The dialog's refusals name the option rather than the action.
+    made.origin = option;
     return made;
+}
+
+bool enabled(ModalDialog& dialog, int item)
+{
+    const DialogItem* found = dialog.findItem(item);
+    return found != nullptr && found->shown && found->enabled;
+}
+
+// The list of a list item; null when the dialog has none there.
+DialogList* listOf(ModalDialog& dialog, int item)
+{
+    DialogItem* found = dialog.findItem(item);
+    return found != nullptr ? found->list() : nullptr;
+}
+
+bool hasEntry(DialogList* list, const std::string& text)
+{
+    for (int32_t i = 0; list != nullptr && i < list->count(); ++i)
+        if (list->at(i).text == text)
+            return true;
+    return false;
+}
+
+// What the host makes of a choice the dialog does not take: moot here,
+// so left out with a note, or refused, ending the run; either with the
+// reason in the user's words. Without a verdict the dialog's own refusal
+// stands.
+struct Verdict {
+    enum class Kind { none, moot, refused } kind = Kind::none;
+    std::string reason;
+};
+
+Verdict mootBecause(std::string reason)
+{
+    return {Verdict::Kind::moot, std::move(reason)};
+}
+
+Verdict refusedBecause(std::string reason)
+{
+    return {Verdict::Kind::refused, std::move(reason)};
+}
+
+ActionScript::Refusal judged(const std::string& option, std::function<Verdict(ModalDialog&)> judge)
+{
+    return [option, judge](ModalDialog& dialog, const ActionError& error) -> std::string {
+        Verdict verdict = judge(dialog);
+        switch (verdict.kind) {
+        case Verdict::Kind::moot: return "note: " + option + " is moot: " + verdict.reason;
+        case Verdict::Kind::refused: throw ActionError(option + ": " + verdict.reason);
+        case Verdict::Kind::none: break;
+        }
+        throw error;
+    };
 }
 
 bool positive(const std::string& value, int& number)
@@ -84,38 +144,71 @@ bool ImportChoices::any() const
     return stretch || a || black || white || image || plane || depth || transparent || linearHistogram;
 }
 
-std::vector<UserAction> ImportChoices::actions() const
+void ImportChoices::addTo(ActionScript& script, bool transparencyPlane) const
 {
-    std::vector<UserAction> list;
     if (image || plane) {
-        list.push_back(action(UserAction::Kind::choose, imageList,
-                              "Image " + std::to_string(image.value_or(1)) + ", Plane " +
-                                  std::to_string(plane.value_or(1))));
+        std::string option = (image ? "--image " + std::to_string(*image) : std::string()) +
+                             (image && plane ? " " : "") + (plane ? "--plane " + std::to_string(*plane) : std::string());
+        std::string entry = "Image " + std::to_string(image.value_or(1)) + ", Plane " + std::to_string(plane.value_or(1));
+        script.add(action(UserAction::Kind::choose, imageList, option, entry),
+                   judged(option, [entry](ModalDialog& dialog) {
+                       return hasEntry(listOf(dialog, imageList), entry) ? Verdict{}
+                                                                         : refusedBecause("the file has no \"" + entry + "\"");
+                   }));
     }
     if (stretch) {
-        UserAction choose = action(UserAction::Kind::choose, stretchList);
+        UserAction choose = action(UserAction::Kind::choose, stretchList, std::string("--stretch ") + stretchNames[*stretch]);
         choose.entryIndex = *stretch;
-        list.push_back(choose);
+        script.add(choose);
     }
-    if (a)
-        list.push_back(action(UserAction::Kind::type, aEdit, *a));
+    if (a) {
+        std::string option = "--a " + *a;
+        script.add(action(UserAction::Kind::type, aEdit, option, *a), judged(option, [](ModalDialog& dialog) {
+                       if (enabled(dialog, aEdit))
+                           return Verdict{};
+                       DialogList* list = listOf(dialog, stretchList);
+                       const ListEntry* shown = list != nullptr ? list->selected() : nullptr;
+                       return mootBecause("the stretch \"" + (shown != nullptr ? shown->text : std::string()) +
+                                          "\" takes no a");
+                   }));
+    }
     // The dialog refuses a black above the white level in force, so black
     // is typed again once the new white stands.
+    std::string blackOption = black ? "--black " + *black : std::string();
+    std::string whiteOption = white ? "--white " + *white : std::string();
     if (black)
-        list.push_back(action(UserAction::Kind::type, blackEdit, *black));
+        script.add(action(UserAction::Kind::type, blackEdit, blackOption, *black));
     if (white)
-        list.push_back(action(UserAction::Kind::type, whiteEdit, *white));
+        script.add(action(UserAction::Kind::type, whiteEdit, whiteOption, *white));
     if (black && white)
-        list.push_back(action(UserAction::Kind::type, blackEdit, *black));
+        script.add(action(UserAction::Kind::type, blackEdit, blackOption, *black));
     if (black || white)
-        list.push_back(action(UserAction::Kind::click, applyButton));
-    if (depth)
-        list.push_back(action(UserAction::Kind::check, *depth == 8 ? eightBits : sixteenBits));
-    if (transparent)
-        list.push_back(action(UserAction::Kind::check, *transparent ? transparentNullsRadio : blackNullsRadio));
+        script.add(action(UserAction::Kind::click, applyButton, blackOption + (black && white ? " " : "") + whiteOption));
+    if (depth) {
+        std::string option = "--depth " + std::to_string(*depth);
+        script.add(action(UserAction::Kind::check, *depth == 8 ? eightBits : sixteenBits, option),
+                   judged(option, [](ModalDialog& dialog) {
+                       // Only a host that takes 8 bits alone has the dialog disable 16 bits.
+                       return enabled(dialog, sixteenBits) ? Verdict{}
+                                                           : refusedBecause("this host takes 8-bit pictures only");
+                   }));
+    }
+    if (transparent) {
+        std::string option = std::string("--nulls ") + (*transparent ? "transparent" : "black");
+        script.add(action(UserAction::Kind::check, *transparent ? transparentNullsRadio : blackNullsRadio, option),
+                   judged(option, [transparencyPlane](ModalDialog& dialog) {
+                       if (!enabled(dialog, blackNullsRadio) && !enabled(dialog, transparentNullsRadio))
+                           return mootBecause(transparencyPlane ? "the plane has no undefined pixels"
+                                                                : "the host takes no transparency plane");
+                       // Black stays open; transparency closes only for a host without it at 16 bits.
+                       if (!enabled(dialog, transparentNullsRadio))
+                           return refusedBecause("this host takes no transparency plane with 16-bit pictures");
+                       return Verdict{};
+                   }));
+    }
     if (linearHistogram)
-        list.push_back(action(UserAction::Kind::check, *linearHistogram ? linearHistogramRadio : logHistogramRadio));
-    return list;
+        script.add(action(UserAction::Kind::check, *linearHistogram ? linearHistogramRadio : logHistogramRadio,
+                          std::string("--histogram ") + (*linearHistogram ? "linear" : "log")));
 }
 
 bool parseImportChoice(const std::string& option, const std::string& value, ImportChoices& choices,

@@ -9,6 +9,8 @@
 
 #include "UserAction.h"
 
+class ActionScript;
+
 struct ImportChoices {
     std::optional<int> stretch;  // entry of the stretch list
     std::optional<std::string> a;
@@ -21,10 +23,15 @@ struct ImportChoices {
     std::optional<bool> linearHistogram;
 
     bool any() const;
-    // The actions, in an order that keeps later choices: the plane first,
-    // then the stretch and a (both move the levels), then the levels with
-    // Apply, then the output options.
-    std::vector<UserAction> actions() const;
+    // Adds the actions to the script, in an order that keeps later
+    // choices: the plane first, then the stretch and a (both move the
+    // levels), then the levels with Apply, then the output options. Each
+    // names its option in what it reports. A choice that is moot for the
+    // file (a for the linear stretch, null values where no pixel can be
+    // transparent) is left out with a note; one the dialog refuses ends
+    // the run with the reason. transparencyPlane: whether the host offers
+    // the module a transparency plane.
+    void addTo(ActionScript& script, bool transparencyPlane) const;
 };
 
 // Takes one option and its value into the choices; answers false, with

@@ -1,6 +1,8 @@
 #include "ModuleRegistry.h"
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -13,6 +15,23 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char moduleSuffix[] = ".kvf";
+// The reader opens files compressed whole (gzip, compress) and tile-compressed
+// images (fpack's .fz) as the plain format.
+const char* const compressionSuffixes[] = {"gz", "fz", "z"};
+
+std::string lastExtension(const std::string& name)
+{
+    size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+bool isCompressionSuffix(std::string extension)
+{
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return std::find(std::begin(compressionSuffixes), std::end(compressionSuffixes), extension) !=
+           std::end(compressionSuffixes);
+}
 
 }  // namespace
 
@@ -43,7 +62,7 @@ ModuleRegistry::ModuleRegistry(const std::string& directory)
 
 const RegisteredModule* ModuleRegistry::moduleForFile(const std::string& path) const
 {
-    std::string extension = fileExtension(path);
+    std::string extension = formatExtension(path);
     if (extension.empty())
         return nullptr;
     for (const RegisteredModule& module : modules_)
@@ -52,9 +71,11 @@ const RegisteredModule* ModuleRegistry::moduleForFile(const std::string& path) c
     return nullptr;
 }
 
-std::string fileExtension(const std::string& path)
+std::string formatExtension(const std::string& path)
 {
     std::string name = fs::path(path).filename().string();
-    size_t dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+    std::string extension = lastExtension(name);
+    if (isCompressionSuffix(extension))
+        extension = lastExtension(name.substr(0, name.size() - extension.size() - 1));
+    return extension;
 }

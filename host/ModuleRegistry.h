@@ -27,8 +27,8 @@ public:
     const std::vector<RegisteredModule>& modules() const { return modules_; }
     const std::vector<SkippedModule>& skipped() const { return skipped_; }
 
-    // The first file-format module that declares the file's extension (the
-    // part after the name's last dot), or null.
+    // The first file-format module that declares the file's format
+    // extension (formatExtension), or null.
     const RegisteredModule* moduleForFile(const std::string& path) const;
 
 private:
@@ -36,6 +36,8 @@ private:
     std::vector<SkippedModule> skipped_;
 };
 
-// The part of a file name after its last dot, without the dot; empty when
-// the name has none.
-std::string fileExtension(const std::string& path);
+// The extension that names a file's format, without the dot: the part of
+// its name after the last dot, or, when that part is a compression suffix
+// (gz, fz or Z, letter case ignored), the part before it, so that
+// m31.fits.gz is a FITS file. Empty when the name has none.
+std::string formatExtension(const std::string& path);

@@ -1,10 +1,30 @@
 #include "PluginHost.h"
 
+#include <cctype>
 #include <stdexcept>
 
 #include "HostProtocol.h"
 #include "ModuleFileError.h"
 #include "PluginProperties.h"
+
+namespace {
+
+const char* resultWords(int16_t result)
+{
+    switch (result) {
+    case resultSuccess: return "success";
+    case resultBrokerFailure: return "suite broker failure";
+    case resultGeneralFailure: return "general failure";
+    case resultNoMemory: return "not enough memory";
+    case resultCancelled: return "cancelled";
+    case resultFileUnreadable: return "file cannot be read";
+    case resultSuiteMissing: return "suite not available";
+    case resultCannotDo: return "cannot be done";
+    default: return "the host's own answer";
+    }
+}
+
+}  // namespace
 
 PluginHost::PluginHost(const std::string& modulePath) : modulePath_(modulePath)
 {
@@ -37,6 +57,7 @@ void PluginHost::load()
         throw ModuleFileError("cannot read the resources of " + modulePath_ + ": " + error.what());
     }
     module_ = std::make_unique<LoadedModule>(modulePath_, properties.entryPoint);
+    fileType_ = properties.fileType;
 }
 
 int16_t PluginHost::call(int16_t selector)
@@ -101,19 +122,24 @@ int16_t PluginHost::importFile(const std::string& path)
     return resultSuccess;
 }
 
+std::string PluginHost::failureReason(int16_t result) const
+{
+    if (!services.alerts.empty()) {
+        // The module's sentence, as a clause of the host's line.
+        std::string alert = services.alerts.back();
+        if (!alert.empty() && alert.back() == '.')
+            alert.pop_back();
+        if (alert.size() > 1 && std::isupper(static_cast<unsigned char>(alert[0])) &&
+            std::islower(static_cast<unsigned char>(alert[1])))
+            alert[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(alert[0])));
+        return alert;
+    }
+    if (result == resultFileUnreadable && !fileType_.empty())
+        return "not a valid " + fileType_ + " file";
+    return resultWords(result);
+}
+
 std::string describeResult(int16_t result)
 {
-    const char* words = "the host's own answer";
-    switch (result) {
-    case resultSuccess: words = "success"; break;
-    case resultBrokerFailure: words = "suite broker failure"; break;
-    case resultGeneralFailure: words = "general failure"; break;
-    case resultNoMemory: words = "not enough memory"; break;
-    case resultCancelled: words = "cancelled"; break;
-    case resultFileUnreadable: words = "file cannot be read"; break;
-    case resultSuiteMissing: words = "suite not available"; break;
-    case resultCannotDo: words = "cannot be done"; break;
-    default: break;
-    }
-    return std::to_string(result) + " (" + words + ")";
+    return std::to_string(result) + " (" + resultWords(result) + ")";
 }

@@ -41,6 +41,11 @@ public:
     int16_t importFile(const std::string& path);
     // Starts an import: fresh format parameters naming the file.
     void prepareImport(const std::string& path);
+    // Why a call failed with the result, in words for a person: the
+    // module's last alert when it showed one, else what the result means
+    // ("not a valid FITS file" for a file that cannot be read, by the file
+    // type the module's property list declares).
+    std::string failureReason(int16_t result) const;
 
     HostServices services;
     TemporaryBuffers buffers;
@@ -65,6 +70,7 @@ private:
 
     std::string modulePath_;
     std::unique_ptr<LoadedModule> module_;
+    std::string fileType_;
     FileSpec fileSpec_{};
 };
 

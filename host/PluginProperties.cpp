@@ -40,6 +40,12 @@ void readProperty(uint32_t key, ByteReader& data, PluginProperties& properties)
         properties.entryPoint = entry.substr(0, end);
         break;
     }
+    case fourCharCode("fmTC"): {
+        // The file type, then the creator.
+        properties.fileType = fourCharText(data.u32());
+        properties.fileType.erase(properties.fileType.find_last_not_of(' ') + 1);
+        break;
+    }
     case fourCharCode("RdEx"):
         if (data.remaining() % extensionWidth != 0)
             throw ModuleFileError("extensions of " + std::to_string(data.remaining()) + " bytes, not whole codes");

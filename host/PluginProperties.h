@@ -16,6 +16,7 @@ struct PluginProperties {
     uint32_t version = 0;    // interface version: major in the high half, minor in the low
     std::string entryPoint;  // the exported function the host calls
     std::vector<std::string> extensions;  // that the module reads, without padding
+    std::string fileType;  // the type of the files it reads ("FITS"), without padding; empty when undeclared
 
     // Whether the module reads files with this extension (no dot), letter case ignored.
     bool readsExtension(const std::string& extension) const;

@@ -2,7 +2,10 @@
 // would, printing what happened.
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -12,6 +15,8 @@
 #include <vector>
 
 #include "ActionScript.h"
+#include "DesktopDialogs.h"
+#include "HostFaults.h"
 #include "HostVersionChoice.h"
 #include "ImportChoices.h"
 #include "HostProtocol.h"
@@ -24,18 +29,20 @@ namespace {
 
 const char usage[] =
     "usage: tessary-host [options] about\n"
-    "       tessary-host [options] import FILE.fits [-o OUT.png|OUT.pam]\n"
+    "       tessary-host [options] import FILE [-o OUT.png|OUT.pam]\n"
     "       tessary-host plugins [DIR]\n"
     "\n"
     "Loads the FITS import module and drives it through its selectors as the\n"
     "image editor does, printing the result of every call and every alert.\n"
     "\n"
     "commands:\n"
-    "  about              ask the module for its about box (selector 0)\n"
+    "  about              ask the module for its about box (selector 0), which it\n"
+    "                     shows to a user (--dialog or --window)\n"
     "  import FILE        open, read and finish FILE (selectors 1 to 4) and, with -o,\n"
     "                     write the picture received (.png or .pam, by extension);\n"
     "                     the module is the one beside this program whose property\n"
-    "                     list declares FILE's last extension (case ignored)\n"
+    "                     list declares FILE's extension (case ignored): the last\n"
+    "                     one, or the one before a compression suffix .gz, .fz, .Z\n"
     "  plugins [DIR]      list the modules in DIR (default: beside this program) by\n"
     "                     their property lists, without loading them\n"
     "\n"
@@ -50,12 +57,17 @@ const char usage[] =
     "  --actions FILE     what the user does in the dialogs, one action per line:\n"
     "                       choose ITEM \"TEXT\"|INDEX   type ITEM \"TEXT\"   click ITEM\n"
     "                       check ITEM   uncheck ITEM   press|drag|release|move ITEM X Y\n"
-    "                       snapshot FILE.png   ok   cancel\n"
+    "                       step ITEM N   snapshot FILE.png   ok   cancel\n"
     "                     (items by number, points in the item's pixels; implies --dialog)\n"
     "  --snapshot OUT.png the dialog as it looks just before it ends (implies --dialog)\n"
+    "  --window           show the dialogs in windows on the X display, to the person\n"
+    "                     at the screen (after any --actions); without -o, an import's\n"
+    "                     picture opens in a viewer (implies --dialog)\n"
     "\n"
     "choices made in the import dialog, as a user would make them (each implies\n"
-    "--dialog; after them, and after any --actions, the host presses OK):\n"
+    "--dialog; after them, and after any --actions, the host presses OK unless\n"
+    "--window leaves that to the person). One that changes nothing for the file\n"
+    "is left out with a note; one the dialog refuses ends the run:\n"
     "  --image I --plane P  the entry \"Image I, Plane P\" of the image list\n"
     "  --stretch F        linear, log, sqrt, sqrtlog or loglog\n"
     "  --a A              the a of the stretch function\n"
@@ -64,12 +76,23 @@ const char usage[] =
     "  --nulls black|transparent  how undefined pixels are delivered\n"
     "  --histogram linear|log  the histogram's y axis\n"
     "\n"
+    "failures the host plays, to try a module's own failure paths (repeatable):\n"
+    "  --fault suite=NAME the suite broker answers that it has no suite NAME\n"
+    "  --fault blocks=N   the broker refuses memory blocks from its N-th request on\n"
+    "  --fault stop=N     the host stops the import as the N-th row arrives (rows of\n"
+    "                     every plane counted, the transparency plane's after the\n"
+    "                     grey's)\n"
+    "\n"
     "  --no-transparency  do not offer the module a transparency plane\n"
     "  --host-version TEXT  the FileVersion in the host's version record (default " HOST_FILE_VERSION ")\n"
     "  --no-version-translation  leave the translation entry out of the version record\n"
     "  --no-internal-name leave the InternalName entry out of the version record\n"
     "  -v, --verbose      also print suites acquired and released\n"
-    "  -h, --help         show this text\n";
+    "  -h, --help         show this text\n"
+    "\n"
+    "exit status: 0 success (for about: the box was shown and closed); 1 the module\n"
+    "answered an error, said in one line on stderr; 2 the host could not go on\n"
+    "(command line, module, display, or a choice or action the dialog refused).\n";
 
 struct CommandLine {
     std::string command;
@@ -79,8 +102,10 @@ struct CommandLine {
     std::string output;
     bool interactive = false;
     bool dialog = false;
+    bool window = false;
     std::string actionsPath;
     ImportChoices choices;
+    HostFaults faults;
     std::string snapshotPath;
     std::string hostVersion = HOST_FILE_VERSION;
     VersionRecordOptions versionRecord;
@@ -121,8 +146,7 @@ int listPlugins(const std::string& directory)
 }
 
 // The module the host would open the file with, as the editor picks one:
-// by the extensions the property lists declare. Only the last extension
-// counts, so a compressed FILE.fits.gz needs --module.
+// by the extensions the property lists declare.
 std::string moduleForImport(const std::string& file)
 {
     ModuleRegistry registry(programDirectory());
@@ -130,7 +154,7 @@ std::string moduleForImport(const std::string& file)
     const RegisteredModule* module = registry.moduleForFile(file);
     if (module == nullptr)
         throw std::runtime_error("no module beside this program reads " + file + " (extension \"" +
-                                 fileExtension(file) + "\"); name one with --module");
+                                 formatExtension(file) + "\"); name one with --module");
     std::printf("module: %s (%s)\n", module->properties.name.c_str(), module->path.c_str());
     return module->path;
 }
@@ -183,7 +207,18 @@ bool parse(int argc, char** argv, CommandLine& line)
                 return false;
             }
             line.dialog = true;
+        } else if (arg == "--fault") {
+            std::string fault, error;
+            if (!value(fault))
+                return false;
+            if (!parseHostFault(fault, line.faults, error)) {
+                std::fprintf(stderr, "tessary-host: %s\n", error.c_str());
+                return false;
+            }
         } else if (arg == "--dialog") {
+            line.dialog = true;
+        } else if (arg == "--window") {
+            line.window = true;
             line.dialog = true;
         } else if (arg == "--actions") {
             if (!value(line.actionsPath))
@@ -291,6 +326,19 @@ void drawProgress(int32_t done, int32_t total)
         std::fputc('\n', stderr);
 }
 
+// The about request always ends cancelled, the module's way of saying it
+// left the document alone; for a person it succeeded when the box was
+// shown and closed.
+int aboutExitCode(const PluginHost& host, int16_t result)
+{
+    const std::vector<DialogRun>& runs = host.dialogs.runs;
+    if (!runs.empty() && std::all_of(runs.begin(), runs.end(), [](const DialogRun& run) { return run.initResult == 0; }))
+        return 0;
+    std::fprintf(stderr, "tessary-host: the module showed no about box (result %d)%s\n", result,
+                 host.withDialogs ? "" : "; it shows one to a user: see --dialog and --window");
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -298,9 +346,19 @@ int main(int argc, char** argv)
     CommandLine line;
     if (!parse(argc, argv, line))
         return 2;
+    const char* display = std::getenv("DISPLAY");
+    if (line.window && (display == nullptr || *display == '\0')) {
+        std::fprintf(stderr, "tessary-host: --window needs an X display (DISPLAY is not set)\n");
+        return 2;
+    }
     try {
         if (line.command == "plugins")
             return listPlugins(line.directory);
+        // The editor hands a module only files it could open.
+        if (line.command == "import" && access(line.file.c_str(), R_OK) != 0) {
+            std::fprintf(stderr, "tessary-host: %s: %s\n", line.file.c_str(), std::strerror(errno));
+            return 2;
+        }
         if (std::optional<int> exitCode = chooseHostVersion(line.hostVersion, line.versionRecord))
             return *exitCode;
         std::string modulePath = line.modulePath;
@@ -311,26 +369,32 @@ int main(int argc, char** argv)
         host.withDialogs = line.dialog;
         host.presetTransparency = line.transparency;
         host.dialogs.finalSnapshotPath = line.snapshotPath;
+        line.faults.applyTo(host);
         std::unique_ptr<ActionScript> script;
         if (!line.actionsPath.empty() || line.choices.any()) {
             // The choices first, then the file's actions; after choices, OK
             // unless the file ended the dialog itself.
-            std::vector<UserAction> actions = line.choices.actions();
-            if (!line.actionsPath.empty()) {
-                std::vector<UserAction> fromFile = readUserActions(line.actionsPath);
-                actions.insert(actions.end(), fromFile.begin(), fromFile.end());
-            }
-            bool ended = !actions.empty() && (actions.back().kind == UserAction::Kind::ok ||
-                                              actions.back().kind == UserAction::Kind::cancel);
-            if (line.choices.any() && !ended)
-                actions.push_back(UserAction(UserAction::Kind::ok));
-            script = std::make_unique<ActionScript>(std::move(actions));
+            script = std::make_unique<ActionScript>();
+            line.choices.addTo(*script, line.transparency);
+            if (!line.actionsPath.empty())
+                for (const UserAction& action : readUserActions(line.actionsPath))
+                    script->add(action);
+            if (line.choices.any() && !script->endsDialog() && !line.window)
+                script->add(UserAction(UserAction::Kind::ok));
             host.dialogs.user = [&script](ModalDialog& dialog) { script->play(dialog); };
+        }
+        std::unique_ptr<DesktopDialogs> desktop;
+        if (line.window) {
+            desktop = std::make_unique<DesktopDialogs>(script.get());
+            host.dialogs.user = [&desktop](ModalDialog& dialog) { desktop->run(dialog); };
         }
         if (isatty(STDERR_FILENO))
             host.receiver.onProgress = drawProgress;
         int16_t result = line.command == "about" ? host.about() : host.importFile(line.file);
         report(host, line.verbose);
+        if (script)
+            for (const std::string& note : script->notes())
+                std::fprintf(stderr, "tessary-host: %s\n", note.c_str());
         bool userFailed = false;
         for (const DialogRun& run : host.dialogs.runs) {
             if (!run.failure.empty()) {
@@ -338,20 +402,28 @@ int main(int argc, char** argv)
                 userFailed = true;
             }
         }
-        if (script && script->remaining() != 0)
-            std::fprintf(stderr, "tessary-host: %zu actions were left over\n", script->remaining());
         if (userFailed)
             return 2;
-        if (line.command == "import" && result == resultSuccess) {
-            const Picture& picture = host.receiver.picture;
-            std::printf("picture: %d x %d, %d bits, %d plane%s\n", picture.width, picture.height,
-                        picture.depth, picture.planeCount, picture.planeCount == 1 ? "" : "s");
-            if (!line.output.empty()) {
-                writePicture(picture, line.output);
-                std::printf("wrote %s\n", line.output.c_str());
-            }
+        if (script && script->remaining() != 0)
+            std::fprintf(stderr, "tessary-host: %zu actions were left over\n", script->remaining());
+        if (line.command == "about")
+            return aboutExitCode(host, result);
+        if (result != resultSuccess) {
+            std::fprintf(stderr, "tessary-host: %s: %s (result %d)\n", line.file.c_str(),
+                         host.failureReason(result).c_str(), result);
+            return 1;
         }
-        return result == resultSuccess ? 0 : 1;
+        const Picture& picture = host.receiver.picture;
+        std::printf("picture: %d x %d, %d bits, %d plane%s\n", picture.width, picture.height, picture.depth,
+                    picture.planeCount, picture.planeCount == 1 ? "" : "s");
+        if (!line.output.empty()) {
+            writePicture(picture, line.output);
+            std::printf("wrote %s\n", line.output.c_str());
+        } else if (desktop) {
+            std::fflush(stdout);
+            desktop->view(picture, line.file);
+        }
+        return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tessary-host: %s\n", error.what());
         return 2;

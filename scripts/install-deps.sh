@@ -15,6 +15,8 @@ packages=(
   libpng-dev libpng-dev:i386
   zlib1g-dev zlib1g-dev:i386
   libbenchmark-dev libbenchmark-dev:i386
+  libfltk1.3-dev libfltk1.3-dev:i386
+  xvfb xdotool x11-apps  # the window tests (tests/host/window/)
   clang libclang-rt-14-dev  # the fuzzing harnesses (fuzz/)
   g++-mingw-w64-i686 libz-mingw-w64-dev binutils-mingw-w64-i686
   wine wine32:i386

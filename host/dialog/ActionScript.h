@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "UserAction.h"
@@ -11,13 +13,34 @@ class ModalDialog;
 
 class ActionScript {
 public:
-    explicit ActionScript(std::vector<UserAction> actions) : actions_(std::move(actions)) {}
+    // What becomes of an action the dialog cannot take (error says why):
+    // answers a note when the action is moot in this dialog and is left
+    // out, or throws ActionError to end the run.
+    using Refusal = std::function<std::string(ModalDialog& dialog, const ActionError& error)>;
+
+    ActionScript() = default;
+    explicit ActionScript(const std::vector<UserAction>& actions);
+
+    // Without a refusal, an action the dialog cannot take ends the run.
+    void add(UserAction action, Refusal refusal = nullptr);
 
     // Throws ActionError when an action fails or the list runs out first.
     void play(ModalDialog& dialog);
-    size_t remaining() const { return actions_.size() - next_; }
+    // Takes the next action, if there is one; throws ActionError when it fails.
+    bool playNext(ModalDialog& dialog);
+    size_t remaining() const { return steps_.size() - next_; }
+    // Whether the list ends the dialog it reaches last: its last action is OK or Cancel.
+    bool endsDialog() const;
+    // The notes of the actions left out, in their order.
+    const std::vector<std::string>& notes() const { return notes_; }
 
 private:
-    std::vector<UserAction> actions_;
+    struct Step {
+        UserAction action;
+        Refusal refusal;
+    };
+
+    std::vector<Step> steps_;
     size_t next_ = 0;
+    std::vector<std::string> notes_;
 };

@@ -243,7 +243,7 @@ void itemInvalidate(LumoItem handle)
 void itemUpdate(LumoItem handle)
 {
     if (DialogItem* item = itemOf(handle, "update"))
-        item->dialog.paintItem(*item);
+        item->dialog.redrawNow(*item);
 }
 
 void itemSetText(LumoItem handle, const char* text)

@@ -59,6 +59,14 @@ float sliderValueAt(const DialogItem& item, int32_t x)
     return static_cast<float>(value);
 }
 
+// Where a slider shows a value: the inverse of sliderValueAt, rounded to a pixel.
+int32_t sliderPositionOf(const DialogItem& item, double value)
+{
+    double span = static_cast<double>(item.maximum()) - item.minimum();
+    double share = span > 0 ? (value - item.minimum()) / span : 0.0;
+    return static_cast<int32_t>(std::lround(std::clamp(share, 0.0, 1.0) * item.width()));
+}
+
 const char* actionName(UserAction::Kind kind)
 {
     switch (kind) {
@@ -71,6 +79,7 @@ const char* actionName(UserAction::Kind kind)
     case UserAction::Kind::drag: return "drag";
     case UserAction::Kind::release: return "release";
     case UserAction::Kind::move: return "move";
+    case UserAction::Kind::step: return "step";
     case UserAction::Kind::snapshot: return "snapshot";
     case UserAction::Kind::ok: return "ok";
     case UserAction::Kind::cancel: return "cancel";
@@ -108,8 +117,8 @@ ModalDialog::ModalDialog(StandInDialogs& manager, const DialogResource& source, 
         }
         if (item.kind == ItemKind::defaultButton)
             defaultItem = item.number;
-        if (item.number == 2 && items_.back()->isButton())
-            cancelItem = 2;
+        if (item.number == cancelButtonNumber && items_.back()->isButton())
+            cancelItem = cancelButtonNumber;
         previous = &item;
     }
 }
@@ -359,6 +368,32 @@ void ModalDialog::chooseEntry(const UserAction& action, DialogItem& item)
     notify(item, lumoUserChangedNotifier);
 }
 
+// A slider's keys move it by whole small increments, or by a pixel's worth
+// without one. The thumb goes where a click would put it, pressed and
+// released there, so the program follows the keys as it follows the mouse.
+void ModalDialog::stepSlider(const UserAction& action, DialogItem& item)
+{
+    if (item.kind != ItemKind::slider)
+        fail(action, "item " + std::to_string(item.number) + " is not a slider");
+    double step = item.smallIncrement;
+    if (step <= 0)
+        step = item.width() > 0 ? (static_cast<double>(item.maximum()) - item.minimum()) / item.width() : 0.0;
+    LumoPoint point{sliderPositionOf(item, item.value() + step * action.steps), item.height() / 2};
+    pressed_ = &item;
+    track(item, lumoTrackPressed, point);
+    track(item, lumoTrackReleased, point);
+    pressed_ = nullptr;
+}
+
+void ModalDialog::dismiss()
+{
+    DialogItem* cancel = findItem(cancelButtonNumber);
+    if (cancel == nullptr || !cancel->isButton())
+        end(cancelButtonNumber, false);
+    else if (cancel->shown && cancel->enabled)
+        perform(UserAction(UserAction::Kind::cancel));
+}
+
 void ModalDialog::perform(const UserAction& action)
 {
     using Kind = UserAction::Kind;
@@ -381,7 +416,9 @@ void ModalDialog::perform(const UserAction& action)
     case Kind::click:
     case Kind::ok:
     case Kind::cancel: {
-        int32_t number = action.kind == Kind::ok ? 1 : action.kind == Kind::cancel ? 2 : action.item;
+        int32_t number = action.kind == Kind::ok       ? okButtonNumber
+                         : action.kind == Kind::cancel ? cancelButtonNumber
+                                                       : action.item;
         DialogItem& item = actionItem(action, number);
         if (item.kind == ItemKind::edit || item.kind == ItemKind::dropDownList || item.kind == ItemKind::slider)
             fail(action, "item " + std::to_string(number) + " is not clicked but typed into, chosen from or dragged");
@@ -424,6 +461,7 @@ void ModalDialog::perform(const UserAction& action)
         }
         break;
     }
+    case Kind::step: stepSlider(action, actionItem(action, action.item)); break;
     case Kind::snapshot:
         try {
             writeDialogSnapshot(*this, action.text);
@@ -463,4 +501,11 @@ void ModalDialog::paintItem(DialogItem& item)
             ItemPainter::drawDefault(item, drawer);
     }
     ItemPainter::drawFrame(item, *window_);
+}
+
+void ModalDialog::redrawNow(DialogItem& item)
+{
+    paintItem(item);
+    if (view != nullptr)
+        view->itemRedrawnNow(item);
 }

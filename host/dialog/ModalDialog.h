@@ -11,6 +11,7 @@
 #include "DialogImage.h"
 #include "DialogItem.h"
 #include "DialogResource.h"
+#include "DialogView.h"
 #include "Drawer.h"
 #include "ItemEvents.h"
 #include "LumoSuites.h"
@@ -27,6 +28,10 @@ public:
     ~ModalDialog();
     ModalDialog(const ModalDialog&) = delete;
     ModalDialog& operator=(const ModalDialog&) = delete;
+
+    // The buttons Return and Escape stand for unless the module says otherwise.
+    static constexpr int32_t okButtonNumber = 1;
+    static constexpr int32_t cancelButtonNumber = 2;
 
     StandInDialogs& manager;
     const DialogResource& source;
@@ -75,12 +80,21 @@ public:
     // One user action, followed by a repaint. Throws ActionError when the
     // dialog cannot take it.
     void perform(const UserAction& action);
+    // The user closed the dialog's window: a click on Cancel when there is
+    // such a button, else the run ends unaccepted as Cancel would end it.
+    void dismiss();
+
+    // The front end that shows the dialog on a screen; null when nobody
+    // watches (headless).
+    DialogView* view = nullptr;
 
     // The window: the dialog's background and every shown item, drawn by
     // its draw procedure or by default.
     DialogImage& window() { return *window_; }
     void paint();
     void paintItem(DialogItem& item);
+    // Paints the item and has it shown at once, for a module that is busy.
+    void redrawNow(DialogItem& item);
 
 private:
     // The bitmap a picture item shows, while the dialog's pictures stay
@@ -94,6 +108,7 @@ private:
     void track(DialogItem& item, int32_t action, LumoPoint point);
     void applyCheck(DialogItem& item, bool checked, std::vector<DialogItem*>& changed);
     void chooseEntry(const UserAction& action, DialogItem& item);
+    void stepSlider(const UserAction& action, DialogItem& item);
 
     std::vector<std::unique_ptr<DialogItem>> items_;
     std::unique_ptr<DialogImage> window_;

@@ -10,7 +10,7 @@ namespace {
 
 using Kind = UserAction::Kind;
 
-enum class Arguments { none, item, itemAndEntry, itemAndText, itemAndPoint, file };
+enum class Arguments { none, item, itemAndEntry, itemAndText, itemAndPoint, itemAndCount, file };
 
 struct ActionForm {
     Kind kind;
@@ -27,6 +27,7 @@ const std::map<std::string, ActionForm> forms = {
     {"drag", {Kind::drag, Arguments::itemAndPoint}},
     {"release", {Kind::release, Arguments::itemAndPoint}},
     {"move", {Kind::move, Arguments::itemAndPoint}},
+    {"step", {Kind::step, Arguments::itemAndCount}},
     {"snapshot", {Kind::snapshot, Arguments::file}},
     {"ok", {Kind::ok, Arguments::none}},
     {"cancel", {Kind::cancel, Arguments::none}},
@@ -103,7 +104,8 @@ size_t argumentCount(Arguments arguments)
     case Arguments::item:
     case Arguments::file: return 1;
     case Arguments::itemAndEntry:
-    case Arguments::itemAndText: return 2;
+    case Arguments::itemAndText:
+    case Arguments::itemAndCount: return 2;
     case Arguments::itemAndPoint: return 3;
     }
     return 0;
@@ -117,6 +119,7 @@ const char* argumentUsage(Arguments arguments)
     case Arguments::itemAndEntry: return "an item number and an entry's \"TEXT\" or index";
     case Arguments::itemAndText: return "an item number and a \"TEXT\"";
     case Arguments::itemAndPoint: return "an item number and a point X Y";
+    case Arguments::itemAndCount: return "an item number and a number of steps";
     case Arguments::file: return "a file";
     }
     return "";
@@ -154,6 +157,8 @@ std::vector<UserAction> parseUserActions(std::istream& input, const std::string&
         if (arguments == Arguments::itemAndPoint)
             action.point = {reader.number(tokens[2], "a coordinate", INT32_MIN),
                             reader.number(tokens[3], "a coordinate", INT32_MIN)};
+        if (arguments == Arguments::itemAndCount)
+            action.steps = reader.number(tokens[2], "a number of steps", INT32_MIN);
         actions.push_back(std::move(action));
     }
     return actions;

@@ -9,6 +9,7 @@
 //   check ITEM | uncheck ITEM                 set a check box, or select a radio button
 //   press ITEM X Y | drag ITEM X Y | release ITEM X Y
 //   move ITEM X Y                             the pointer over the item, no button down
+//   step ITEM N                               move a slider N small steps, as its arrow keys do
 //   snapshot FILE.png                         the dialog as it looks now
 //   ok | cancel                               click item 1 or item 2
 #pragma once
@@ -29,7 +30,7 @@ public:
 };
 
 struct UserAction {
-    enum class Kind { choose, type, click, check, uncheck, press, drag, release, move, snapshot, ok, cancel };
+    enum class Kind { choose, type, click, check, uncheck, press, drag, release, move, step, snapshot, ok, cancel };
 
     explicit UserAction(Kind kind) : kind(kind) {}
 
@@ -38,6 +39,7 @@ struct UserAction {
     std::string text;         // entry text, typed text or snapshot file
     int32_t entryIndex = -1;  // choose by position; -1 chooses by text
     LumoPoint point{};
+    int32_t steps = 0;        // of a slider; negative towards its minimum
     std::string origin;       // "FILE:LINE" for messages; empty for actions made in code
 };
 

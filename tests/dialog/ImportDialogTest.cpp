@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -14,6 +15,9 @@
 
 #include <cmath>
 
+#include "ActionScript.h"
+#include "DialogItem.h"
+#include "DialogView.h"
 #include "HostProtocol.h"
 #include "ImportChoices.h"
 #include "ModalDialog.h"
@@ -276,6 +280,61 @@ TEST_F(ImportDialog, TheReadoutShowsThePixelUnderThePointerAfterEveryUpdate)
     }
 }
 
+// A front end's view of the dialog: the progress strip's filled width
+// each time the module has it drawn on the screen at once.
+class StripWatcher : public DialogView {
+public:
+    void itemRedrawnNow(DialogItem& item) override
+    {
+        if (item.number != progressStrip)
+            return;
+        const DialogImage& window = item.dialog.window();
+        const int y = (item.bounds.top + item.bounds.bottom) / 2;
+        int filled = 0;
+        for (int x = item.bounds.left; x < item.bounds.right; ++x)
+            filled += window.pixel(x, y) == highlight;
+        widths.push_back(filled);
+    }
+    static constexpr int32_t progressStrip = 4;
+    static constexpr Pixel highlight = rgb(0, 120, 215);
+    std::vector<int> widths;
+};
+
+TEST_F(ImportDialog, ThePassesShowTheirProgressOnTheScreenAsTheyGo)
+{
+    samples::writeDefaultStarField(path("star.fits"));
+    PluginHost host(FITS_MODULE_PATH);
+    StripWatcher watcher;
+    std::vector<int> stretchChange, zoomChange;
+    int stripWidth = 0;
+    withUser(host, [&](ModalDialog& dialog) {
+        stripWidth = dialog.item(StripWatcher::progressStrip).width();
+        dialog.view = &watcher;
+        // The histogram pass over 384 rows, then the render: each fills half.
+        act(dialog, "choose 37 \"log(image + a)\"");
+        stretchChange = std::move(watcher.widths);
+        // A render alone fills it all.
+        watcher.widths.clear();
+        act(dialog, "click 7");
+        zoomChange = std::move(watcher.widths);
+        dialog.view = nullptr;
+        act(dialog, "ok");
+    });
+    ASSERT_EQ(host.importFile(path("star.fits")), resultSuccess);
+    ASSERT_EQ(stripWidth, 402);
+    for (const std::vector<int>* widths : {&stretchChange, &zoomChange}) {
+        ASSERT_GE(widths->size(), 10u);
+        EXPECT_TRUE(std::is_sorted(widths->begin(), widths->end()));
+        // Repainted as each tenth of the rows is done, the last tenth's start last.
+        EXPECT_LE(widths->front(), stripWidth / 10);
+        EXPECT_GE(widths->back(), stripWidth * 9 / 10);
+    }
+    // The first half from the histogram pass, the second from the render.
+    auto half = std::partition_point(stretchChange.begin(), stretchChange.end(), [&](int w) { return w < stripWidth / 2; });
+    EXPECT_GE(half - stretchChange.begin(), 9);
+    EXPECT_GE(stretchChange.end() - half, 9);
+}
+
 }  // namespace
 
 namespace {
@@ -285,10 +344,11 @@ void withChoices(PluginHost& host, const ImportChoices& choices)
 {
     host.noInteraction = false;
     host.withDialogs = true;
-    host.dialogs.user = [choices](ModalDialog& dialog) {
-        for (const UserAction& action : choices.actions())
-            dialog.perform(action);
-        dialog.perform(UserAction(UserAction::Kind::ok));
+    host.dialogs.user = [choices, &host](ModalDialog& dialog) {
+        ActionScript script;
+        choices.addTo(script, host.presetTransparency);
+        script.add(UserAction(UserAction::Kind::ok));
+        script.play(dialog);
     };
 }
 

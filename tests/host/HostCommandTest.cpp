@@ -35,13 +35,16 @@ protected:
 
     // Runs the host with arguments, on the module built beside it unless it
     // is to pick one by the file's extension; answers its exit code and
-    // keeps its output.
+    // keeps what it wrote: errors its standard error, output that and its
+    // standard output before it.
     int run(const std::string& arguments, bool pickModule = false)
     {
         const std::string module = pickModule ? std::string() : std::string(" --module ") + FITS_MODULE_PATH;
-        std::string command = std::string(HOST_PROGRAM) + module + " " + arguments + " >" + path("stdout.txt") + " 2>&1";
+        std::string command = std::string(HOST_PROGRAM) + module + " " + arguments + " >" + path("stdout.txt") +
+                              " 2>" + path("stderr.txt");
         int status = std::system(command.c_str());
-        output = read(path("stdout.txt"));
+        errors = read(path("stderr.txt"));
+        output = read(path("stdout.txt")) + errors;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
@@ -58,13 +61,14 @@ protected:
     {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir_))
-            if (entry.path().filename() != "stdout.txt")
+            if (entry.path().filename() != "stdout.txt" && entry.path().filename() != "stderr.txt")
                 names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
 
     std::string output;
+    std::string errors;
 
 private:
     fs::path dir_;
@@ -122,15 +126,135 @@ TEST_F(HostCommand, FailedImportLeavesNoFileAndKeepsAnExistingOne)
     EXPECT_NE(output.find("result -30501 (file cannot be read)"), std::string::npos) << output;
 }
 
+TEST_F(HostCommand, FailedImportSaysWhyInOneLineOnStandardError)
+{
+    samples::writeGarbage(path("garbage.fits"));
+    samples::writeTableOnly(path("table.fits"));
+    samples::writeTruncatedData(path("cut.fits"));
+    samples::writeUint8(path("small.fits"));
+    std::ofstream(path("cancel.txt")) << "cancel\n";
+    const struct {
+        std::string arguments;
+        std::string file;
+        std::string reason;  // and the result
+    } cases[] = {
+        // Without the user the host knows only the result code, and the file type the module reads.
+        {"", "garbage.fits", "not a valid FITS file (result -30501)"},
+        {"", "table.fits", "not a valid FITS file (result -30501)"},
+        // With the user the module says why in an alert.
+        {"--interactive", "garbage.fits", "the selected file is not a valid FITS file (result -128)"},
+        {"--interactive", "table.fits", "the selected file doesn't contain any supported images (result -128)"},
+        {"--interactive", "cut.fits", "this file contains invalid data and cannot be opened (result -128)"},
+        {"--actions " + path("cancel.txt"), "small.fits", "cancelled (result -128)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + " " + c.arguments);
+        EXPECT_EQ(run("import " + path(c.file) + " " + c.arguments + " -o " + path("x.png")), 1);
+        EXPECT_EQ(errors, "tessary-host: " + path(c.file) + ": " + c.reason + "\n");
+        // The selector trace stays on standard output.
+        EXPECT_EQ(read(path("stdout.txt")).rfind("selector 1 (prepare read): result ", 0), 0u) << output;
+        EXPECT_FALSE(fs::exists(path("x.png")));
+    }
+
+    // A file that is not there never reaches the module.
+    EXPECT_EQ(run("import " + path("none.fits") + " -o " + path("x.png")), 2);
+    EXPECT_EQ(errors, "tessary-host: " + path("none.fits") + ": No such file or directory\n");
+    EXPECT_EQ(read(path("stdout.txt")), "");
+}
+
+TEST_F(HostCommand, ChoicesTheDialogCannotTakeAreMootWithANoteOrRefusedByName)
+{
+    samples::writeUint8(path("small.fits"));
+    samples::writeFloatWithNans(path("nan.fits"));
+    ASSERT_EQ(run("import " + path("small.fits") + " --dialog -o " + path("plain.png")), 0) << output;
+    const struct {
+        std::string file;
+        std::string arguments;
+        int exitCode;
+        std::string message;
+    } cases[] = {
+        // Moot: the picture is the one the dialog gives without the choice.
+        {"small.fits", "--nulls transparent", 0,
+         "tessary-host: note: --nulls transparent is moot: the plane has no undefined pixels"},
+        {"small.fits", "--nulls black", 0, "tessary-host: note: --nulls black is moot: the plane has no undefined pixels"},
+        {"small.fits", "--no-transparency --nulls black", 0,
+         "tessary-host: note: --nulls black is moot: the host takes no transparency plane"},
+        {"small.fits", "--a 5", 0, "tessary-host: note: --a 5 is moot: the stretch \"Linear\" takes no a"},
+        {"small.fits", "--stretch linear --a 5", 0,
+         "tessary-host: note: --a 5 is moot: the stretch \"Linear\" takes no a"},
+        // Refused, by the option's name.
+        {"small.fits", "--host-version 2.0 --depth 16", 2, "tessary-host: --depth 16: this host takes 8-bit pictures only"},
+        {"nan.fits", "--host-version 7.0 --depth 16 --nulls transparent", 2,
+         "tessary-host: --nulls transparent: this host takes no transparency plane with 16-bit pictures"},
+        {"small.fits", "--plane 2", 2, "tessary-host: --plane 2: the file has no \"Image 1, Plane 2\""},
+        {"small.fits", "--image 2 --plane 1", 2, "tessary-host: --image 2 --plane 1: the file has no \"Image 2, Plane 1\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + " " + c.arguments);
+        EXPECT_EQ(run("import " + path(c.file) + " " + c.arguments + " -o " + path("x.png")), c.exitCode) << output;
+        EXPECT_EQ(errors, c.message + "\n");
+        if (c.exitCode == 0)
+            EXPECT_EQ(read(path("x.png")), read(path("plain.png")));
+        else
+            EXPECT_FALSE(fs::exists(path("x.png")));
+        fs::remove(path("x.png"));
+    }
+    // What the dialog takes goes through without a word.
+    EXPECT_EQ(run("import " + path("nan.fits") + " --host-version 7.0 --depth 8 --nulls transparent --stretch log --a 5"),
+              0);
+    EXPECT_EQ(errors, "");
+}
+
+TEST_F(HostCommand, FaultOptionsFailTheModuleAsAskedAndTheHelpNamesThem)
+{
+    samples::writeUint8(path("small.fits"));
+    const struct {
+        std::string fault;
+        int exitCode;
+        std::string lastCall;
+        std::string error;
+    } cases[] = {
+        {"blocks=1", 1, "selector 1 (prepare read): result -108",
+         "tessary-host: " + path("small.fits") + ": not enough memory (result -108)\n"},
+        // The picture has 16 rows, one plane.
+        {"stop=3", 1, "selector 3 (continue read): result -128",
+         "tessary-host: " + path("small.fits") + ": cancelled (result -128)\n"},
+        {"stop=16", 1, "selector 3 (continue read): result -128",
+         "tessary-host: " + path("small.fits") + ": cancelled (result -128)\n"},
+        {"stop=17", 0, "selector 4 (finish read): result 0", ""},
+        {"'suite=Tessary Handle Suite for Plug-ins'", 1, "selector 1 (prepare read): result -30900",
+         "tessary-host: " + path("small.fits") + ": suite not available (result -30900)\n"},
+        // Without the captions' suite the module goes on.
+        {"'suite=KV ZString Suite'", 0, "selector 4 (finish read): result 0", ""},
+        {"stop=0", 2, "", "tessary-host: --fault takes suite=NAME, blocks=N or stop=N (N from 1), not \"stop=0\"\n"},
+        {"frobs=1", 2, "", "tessary-host: --fault takes suite=NAME, blocks=N or stop=N (N from 1), not \"frobs=1\"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        EXPECT_EQ(run("import " + path("small.fits") + " --fault " + c.fault + " -o " + path("x.png")), c.exitCode);
+        EXPECT_EQ(errors, c.error);
+        std::string trace = read(path("stdout.txt"));
+        if (c.lastCall.empty())
+            EXPECT_EQ(trace, "");
+        else
+            EXPECT_NE(trace.find(c.lastCall + " ("), std::string::npos) << trace;
+        EXPECT_EQ(fs::exists(path("x.png")), c.exitCode == 0);
+        fs::remove(path("x.png"));
+    }
+    EXPECT_EQ(run("--help"), 0);
+    for (const char* fault : {"--fault suite=NAME", "--fault blocks=N", "--fault stop=N"})
+        EXPECT_NE(output.find(fault), std::string::npos) << fault;
+}
+
 TEST_F(HostCommand, AboutShowsThePictureUntilAClickClosesIt)
 {
     const std::string shown =
         "dialog 16000 \"FITS Format UI - About\": title \"FITS Format UI - About\", ended with 1 (accepted)";
     std::ofstream(path("click.txt")) << "click 1\n";
-    EXPECT_EQ(run("about --actions " + path("click.txt") + " --snapshot " + path("about.png")), 1) << output;
+    EXPECT_EQ(run("about --actions " + path("click.txt") + " --snapshot " + path("about.png")), 0) << output;
     EXPECT_NE(output.find("selector 0 (about): result -128 (cancelled)"), std::string::npos) << output;
     EXPECT_NE(output.find(shown), std::string::npos) << output;
-    EXPECT_EQ(output.find("host:"), std::string::npos) << output;
+    EXPECT_EQ(errors, "");
     // The 600 x 399 box inside a border of one pixel, without caption.
     std::string png = read(path("about.png"));
     ASSERT_GT(png.size(), 24u);
@@ -138,11 +262,13 @@ TEST_F(HostCommand, AboutShowsThePictureUntilAClickClosesIt)
     EXPECT_EQ(bigEndian32(png, 20), 401u);
 
     // The user who presses OK at once clicks item 1, the picture.
-    EXPECT_EQ(run("about --dialog"), 1);
+    EXPECT_EQ(run("about --dialog"), 0);
     EXPECT_NE(output.find(shown), std::string::npos) << output;
     // Without the user there is no box to show.
     EXPECT_EQ(run("about"), 1);
-    EXPECT_EQ(output, "selector 0 (about): result -128 (cancelled)\n");
+    EXPECT_EQ(read(path("stdout.txt")), "selector 0 (about): result -128 (cancelled)\n");
+    EXPECT_EQ(errors, "tessary-host: the module showed no about box (result -128); it shows one to a user: see "
+                      "--dialog and --window\n");
 }
 
 TEST_F(HostCommand, VerboseRunsEndWithEverySuiteHandedBack)

@@ -102,13 +102,15 @@ TEST_F(ModuleRegistryTest, RegistersTheModulesAndSkipsTheRestWithReasons)
     EXPECT_THROW(ModuleRegistry(path("nowhere")), std::runtime_error);
 }
 
-TEST_F(ModuleRegistryTest, ChoosesByTheLastExtensionIgnoringCase)
+TEST_F(ModuleRegistryTest, ChoosesByTheLastExtensionOrTheOneBeforeACompressionSuffixIgnoringCase)
 {
     ModuleRegistry registry((dir_ / "modules").string());
     const std::pair<const char*, bool> files[] = {
-        {"/data/m31.fits", true}, {"m31.FIT", true},      {"dir.png/m31.Fts", true}, {"m31.fTS", true},
-        {"m31.fits.gz", false},   {"m31.fits.png", false}, {"fits", false},          {"m31.", false},
-        {"/data.fits/m31", false},
+        {"/data/m31.fits", true}, {"m31.FIT", true},       {"dir.png/m31.Fts", true}, {"m31.fTS", true},
+        {"m31.fits.gz", true},    {"m31.fits.fz", true},   {"m31.fits.Z", true},      {"M31.FTS.GZ", true},
+        {"m31.fits.png", false},  {"m31.png.gz", false},   {"m31.fits.gz.gz", false}, {"m31.gz", false},
+        {".gz", false},           {"m31.fits.bz2", false}, {"fits", false},           {"m31.", false},
+        {"/data.fits/m31", false}, {"/data.fits/m31.gz", false},
     };
     for (const auto& [file, found] : files) {
         const RegisteredModule* module = registry.moduleForFile(file);
@@ -154,13 +156,20 @@ TEST_F(ModuleRegistryTest, ImportFindsTheModuleBesideTheProgramByExtension)
         EXPECT_NE(output.find("selector 4 (finish read): result 0 (success)"), std::string::npos) << output;
     }
 
-    // Only the last extension counts; the module itself reads a gzipped file.
+    // Compressed files are known by the extension before the suffix; the
+    // module reads them itself.
     samples::writeGzipped(path("star.fits.gz"));
-    EXPECT_EQ(run("import " + path("star.fits.gz")), 2);
-    EXPECT_NE(output.find("no module beside this program reads " + path("star.fits.gz") + " (extension \"gz\")"),
+    samples::writeTileCompressed(path("star.fits.fz"));
+    for (const char* name : {"star.fits.gz", "star.fits.fz"}) {
+        ASSERT_EQ(run("import " + path(name)), 0) << name << ": " << output;
+        EXPECT_NE(output.find("module: FITS Veyrant ("), std::string::npos) << output;
+    }
+    fs::copy_file(path("star.fits.gz"), path("star.png.gz"));
+    EXPECT_EQ(run("import " + path("star.png.gz")), 2);
+    EXPECT_NE(output.find("no module beside this program reads " + path("star.png.gz") + " (extension \"png\")"),
               std::string::npos)
         << output;
-    EXPECT_EQ(run("import " + path("star.fits.gz") + " --module " + FITS_MODULE_PATH), 0) << output;
+    EXPECT_EQ(run("import " + path("star.png.gz") + " --module " + FITS_MODULE_PATH), 0) << output;
 }
 
 }  // namespace

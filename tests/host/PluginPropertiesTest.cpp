@@ -92,6 +92,7 @@ TEST(PluginProperties, RealModuleDeclaresTheFitsFormat)
     EXPECT_EQ(properties.version, 0x00010000u);
     EXPECT_EQ(properties.entryPoint, "PluginMain");
     EXPECT_EQ(properties.extensions, (std::vector<std::string>{"FITS", "FIT", "FTS"}));
+    EXPECT_EQ(properties.fileType, "FITS");
 
     const std::pair<const char*, bool> extensions[] = {
         {"FITS", true}, {"fits", true}, {"Fit", true}, {"fTs", true},
@@ -105,7 +106,13 @@ TEST(PluginProperties, SoundListIsReadAndOtherVendorsWalkedOver)
 {
     std::vector<TestProperty> properties = soundProperties();
     properties.insert(properties.begin() + 1, {"name", text("odd length"), "ZZZZ"});
+    EXPECT_EQ(parsePluginProperties(listOf(properties)).fileType, "") << "none declared";
+    Bytes fileTypeAndCreator = code("PLN ");
+    for (uint8_t byte : code("4KVX"))
+        fileTypeAndCreator.push_back(byte);
+    properties.push_back({"fmTC", fileTypeAndCreator});
     PluginProperties read = parsePluginProperties(listOf(properties));
+    EXPECT_EQ(read.fileType, "PLN");
     EXPECT_EQ(read.kind, fourCharCode("4KVF"));
     EXPECT_EQ(read.name, "Plain");
     EXPECT_EQ(read.version, 0x00010000u);

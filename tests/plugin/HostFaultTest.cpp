@@ -28,8 +28,7 @@ const std::string handle = handleSuiteName;
 const std::string progress = progressSuiteName;
 const std::string zstring = zstringSuiteName;
 
-constexpr BrokerError cannotDo = 0x43414E54;      // 'CANT'
-constexpr BrokerError suiteNotFound = 0x53214664;  // 'S!Fd'
+constexpr BrokerError cannotDo = 0x43414E54;  // 'CANT'
 constexpr int freeRoutine = 3;
 constexpr int stopRow = 2;
 

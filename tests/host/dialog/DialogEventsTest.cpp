@@ -141,6 +141,25 @@ INSTANTIATE_TEST_SUITE_P(Dialog, EndingTest,
                                            EndingCase{"ok", 0, 0, true, 7, true},
                                            EndingCase{"click 25", -1, -1, false, 0, false}));
 
+TEST_F(EventFixture, ClosingTheWindowClicksCancelOrEndsAsCancelWould)
+{
+    auto dismiss = [](ModalDialog& dialog) { dialog.dismiss(); };
+    EXPECT_EQ(run(importDialogResource, dismiss), 2);
+    EXPECT_EQ(run(aboutDialogResource, dismiss), 2) << "a dialog without a Cancel button";
+    EXPECT_EQ(run(importDialogResource,
+                  [](ModalDialog& dialog) {
+                      lumoItemSuiteTable.setNotifyProc(item(dialog, 2), recordNotification);
+                      dialog.dismiss();
+                      lumoItemSuiteTable.enable(item(dialog, 2), 0);
+                      dialog.dismiss();
+                  }),
+              0)
+        << "the module decides what Cancel does, and a disabled Cancel keeps the dialog open";
+    EXPECT_EQ(events, std::vector<std::string>{"2 user"});
+    for (const DialogRun& run : dialogs.runs)
+        EXPECT_FALSE(run.accepted);
+}
+
 int32_t failingInit(LumoDialog dialog)
 {
     lumoDialogSuiteTable.setTitle(dialog, "half built");
@@ -247,6 +266,32 @@ TEST_F(EventFixture, SliderFollowsThePointerAndNotifiesAfterTracking)
                                                     "track 2 value 401", "13 user", "track 1 value 402", "13 user",
                                                     "track -2 value 402", "13 user"}));
     });
+}
+
+TEST_F(EventFixture, SliderKeysStepItAsAClickAtItsNewPlace)
+{
+    run(importDialogResource, [](ModalDialog& dialog) {
+        LumoItem slider = item(dialog, 13);
+        lumoItemSuiteTable.setMinFloatValue(slider, 0.0f);
+        lumoItemSuiteTable.setMaxFloatValue(slider, 402.0f);
+        lumoItemSuiteTable.setSmallIncrement(slider, 1.0f);
+        lumoItemSuiteTable.setFloatValue(slider, 100.0f);
+        lumoItemSuiteTable.setTrackProc(slider, trackByDefault);
+        lumoItemSuiteTable.setNotifyProc(slider, recordNotification);
+        act(dialog, "step 13 5\nstep 13 -1000");
+        EXPECT_EQ(events, (std::vector<std::string>{"track 2 value 105", "13 user", "track -2 value 105", "13 user",
+                                                    "track 2 value 0", "13 user", "track -2 value 0", "13 user"}));
+        // Without a small increment a step is one pixel of the 402: a tenth here.
+        lumoItemSuiteTable.setMaxFloatValue(slider, 40.2f);
+        lumoItemSuiteTable.setSmallIncrement(slider, 0.0f);
+        lumoItemSuiteTable.setFloatValue(slider, 20.0f);
+        events.clear();
+        act(dialog, "step 13 3");
+        EXPECT_NEAR(lumoItemSuiteTable.getFloatValue(slider), 20.3f, 1e-5f);
+        EXPECT_EQ(events, (std::vector<std::string>{"track 2 value 20", "13 user", "track -2 value 20", "13 user"}));
+        expectActionError(dialog, "step 25 1", "item 25 is not a slider");
+    });
+    EXPECT_EQ(dialogs.runs.back().failure, "");
 }
 
 TEST_F(EventFixture, HandledTrackingSkipsTheDefault)

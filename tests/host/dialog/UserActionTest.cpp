@@ -35,11 +35,12 @@ TEST(UserActions, EveryFormOfLine)
         "drag 3 11 21\n"
         "release 3 12 22\n"
         "move 3 0 0\n"
+        "step 13 -3\n"
         "snapshot \"out dir/a.png\"\n"
         "ok\n"
         "cancel\n");
     using Kind = UserAction::Kind;
-    ASSERT_EQ(actions.size(), 14u);
+    ASSERT_EQ(actions.size(), 15u);
     EXPECT_EQ(actions[0].kind, Kind::choose);
     EXPECT_EQ(actions[0].item, 15);
     EXPECT_EQ(actions[0].text, "Image 1, Plane 2");
@@ -57,11 +58,14 @@ TEST(UserActions, EveryFormOfLine)
     EXPECT_EQ(actions[8].kind, Kind::drag);
     EXPECT_EQ(actions[9].kind, Kind::release);
     EXPECT_EQ(actions[10].kind, Kind::move);
-    EXPECT_EQ(actions[11].kind, Kind::snapshot);
-    EXPECT_EQ(actions[11].text, "out dir/a.png");
-    EXPECT_EQ(actions[12].kind, Kind::ok);
-    EXPECT_EQ(actions[13].kind, Kind::cancel);
-    EXPECT_EQ(actions[13].origin, "moves.txt:16");
+    EXPECT_EQ(actions[11].kind, Kind::step);
+    EXPECT_EQ(actions[11].item, 13);
+    EXPECT_EQ(actions[11].steps, -3);
+    EXPECT_EQ(actions[12].kind, Kind::snapshot);
+    EXPECT_EQ(actions[12].text, "out dir/a.png");
+    EXPECT_EQ(actions[13].kind, Kind::ok);
+    EXPECT_EQ(actions[14].kind, Kind::cancel);
+    EXPECT_EQ(actions[14].origin, "moves.txt:17");
 }
 
 struct BadLine {
@@ -102,6 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"choose 15 -1", "\"-1\" is not an entry index"},
                       BadLine{"type 43", "type takes an item number and a \"TEXT\""},
                       BadLine{"type 43 \"12", "the quoted text has no closing quote"},
+                      BadLine{"step 13", "step takes an item number and a number of steps"},
+                      BadLine{"step 13 1.5", "\"1.5\" is not a number of steps"},
                       BadLine{"snapshot", "snapshot takes a file"}));
 
 TEST(UserActions, MissingFile)

@@ -1,0 +1,43 @@
+#include "DesktopDialogs.h"
+
+#include <FL/Fl.H>
+#include <FL/x.H>
+#include <X11/Xlib.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "DialogWindow.h"
+#include "ItemPainter.h"
+#include "PictureViewer.h"
+
+DesktopDialogs::DesktopDialogs(ActionScript* script) : script_(script)
+{
+    // The toolkit would end the program on a display it cannot open.
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        throw std::runtime_error(std::string("cannot open the X display \"") + XDisplayName(nullptr) + "\"");
+    fl_open_display(display);
+    // Full colour, so that the module's pixels reach the screen as they are.
+    Fl::visual(FL_RGB);
+    Fl::scheme("gtk+");
+    constexpr Pixel face = ItemPainter::dialogBackground;
+    Fl::background(face.red, face.green, face.blue);
+}
+
+DesktopDialogs::~DesktopDialogs()
+{
+    fl_close_display();
+}
+
+void DesktopDialogs::run(ModalDialog& dialog)
+{
+    DialogWindow window(dialog);
+    window.run(script_);
+}
+
+void DesktopDialogs::view(const Picture& picture, const std::string& file)
+{
+    PictureViewer viewer(picture, file);
+    viewer.run();
+}

@@ -1,0 +1,41 @@
+#include "EditItem.h"
+
+#include <FL/Fl.H>
+
+#include "DialogItem.h"
+#include "DialogWindow.h"
+
+EditItem::EditItem(DialogItem& item, DialogWindow& window)
+    : Fl_Input(item.bounds.left, item.bounds.top, item.width(), item.height()), ItemWidget(item, window)
+{
+    textsize(itemTextSize);
+    when(FL_WHEN_NEVER);
+}
+
+void EditItem::syncContent()
+{
+    if (shownText_ == item.text)
+        return;
+    shownText_ = item.text;
+    value(item.text.c_str());
+}
+
+int EditItem::handle(int event)
+{
+    if (event == FL_KEYBOARD && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) {
+        commit();
+        return 1;
+    }
+    if (event == FL_UNFOCUS && changed())
+        commit();
+    return Fl_Input::handle(event);
+}
+
+void EditItem::commit()
+{
+    clear_changed();
+    shownText_.reset();
+    UserAction typing = action(UserAction::Kind::type);
+    typing.text = value();
+    dialogWindow.act(typing);
+}
