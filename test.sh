@@ -5,7 +5,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/install-deps.sh"
-jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
+source "$root/scripts/jobs.sh"
+export JOBS=$jobs
 
 for arch in i386 x86-64 x86-64-sanitize win32; do
   echo "== $arch"

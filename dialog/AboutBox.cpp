@@ -2,21 +2,20 @@
 
 #include "DialogBarrier.h"
 #include "DialogManager.h"
+#include "ModuleDialogs.h"
+#include "ModuleVersion.h"
 
 namespace {
 
 constexpr char aboutDialogName[] = "FITS Format UI - About";
-constexpr int32_t aboutDialogResource = 16000;
 constexpr int32_t aboutDialogStyle = 6;
 
-constexpr int32_t pictureItem = 1;
 // The about bitmap's size, which the box takes on.
 constexpr int32_t pictureWidth = 600;
 constexpr int32_t pictureHeight = 400;
 // Where the picture lies in the box, whatever the resource said.
 constexpr LumoRect pictureBounds{0, 0, 599, 399};
 
-constexpr char versionText[] = "Version 1.0.1";
 // On the pale band the bitmap keeps free for it.
 constexpr LumoPoint versionPosition{500, 215};
 
@@ -33,7 +32,7 @@ public:
 // item its procedures.
 int32_t fitAboutBox(LumoDialog dialog)
 {
-    LumoItem picture = dialogSuite->getItem(dialog, pictureItem);
+    LumoItem picture = dialogSuite->getItem(dialog, aboutItem::picture);
     if (picture == nullptr)
         return missingItemError;
 
@@ -59,7 +58,7 @@ void showAboutBox(void* pluginRef)
     {
         DialogSuitesRelease release;
         if (dialogSuite.isAvailable() && pluginRef != nullptr)
-            dialogSuite->runModal(pluginRef, aboutDialogName, aboutDialogResource, aboutDialogStyle,
+            dialogSuite->runModal(pluginRef, aboutDialogName, aboutDialogId, aboutDialogStyle,
                                   &initAboutBox, 0, nullptr);
     }
     // A failure inside the run ends it and is raised here, past the host's frames.
@@ -87,5 +86,5 @@ void onAboutClicked(LumoItem item, LumoNotifier notifier)
 void drawAboutPicture(LumoItem item, LumoDrawer drawer)
 {
     itemSuite->defaultDraw(item, drawer);
-    drawerSuite->drawText(drawer, versionText, &versionPosition);
+    drawerSuite->drawText(drawer, moduleVersionLine, &versionPosition);
 }

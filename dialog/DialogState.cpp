@@ -13,7 +13,7 @@ Histogram& HistogramStore::get()
 
 namespace dialogState {
 
-FitsFormatPlugin* dialogPlugin = nullptr;
+ImportSubject subject;
 LumoDialog dialogRef = nullptr;
 bool markUndefined = false;
 bool markWhiteClip = false;

@@ -8,11 +8,11 @@
 #include <optional>
 
 #include "Histogram.h"
+#include "ImportSubject.h"
 #include "LumoSuites.h"
 #include "PreviewViewport.h"
 #include "ProgressStrip.h"
 
-class FitsFormatPlugin;
 
 // Maps level-slider positions to level values, in stretched units.
 struct LevelScale {
@@ -50,7 +50,7 @@ private:
 
 namespace dialogState {
 
-extern FitsFormatPlugin* dialogPlugin;  // the plug-in object whose image the dialog shows
+extern ImportSubject subject;  // what the dialog shows and sets up
 extern LumoDialog dialogRef;            // the running import dialog
 extern bool markUndefined;              // show undefined pixels red
 extern bool markWhiteClip;              // show pixels above the white level green

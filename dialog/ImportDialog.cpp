@@ -7,10 +7,10 @@
 #include "DialogBarrier.h"
 #include "DialogManager.h"
 #include "DialogState.h"
-#include "FitsFormatPlugin.h"
 #include "HostProtocol.h"
 #include "HistogramView.h"
 #include "ImageSelector.h"
+#include "ModuleDialogs.h"
 #include "OutputOptions.h"
 #include "PreviewPane.h"
 #include "ProgressStrip.h"
@@ -20,12 +20,9 @@
 namespace {
 
 constexpr char dialogName[] = "FITS Format UI";
-constexpr int32_t importDialogResource = 16001;
 constexpr int32_t importDialogStyle = 0;
 constexpr char titlePrefix[] = "Tessary FITS Veyrant - ";
 
-constexpr int32_t okItem = 1;
-constexpr int32_t cancelItem = 2;
 constexpr int32_t noItem = 0;
 constexpr int32_t okResult = 1;
 constexpr int32_t cancelResult = 2;
@@ -60,8 +57,8 @@ void onCancel(LumoItem item, LumoNotifier notifier)
 // Return and Escape end nothing: the dialog ends only through the two buttons' notifiers.
 void initOkCancel(LumoDialog dialog)
 {
-    LumoItem ok = requireItem(dialog, okItem);
-    LumoItem cancel = requireItem(dialog, cancelItem);
+    LumoItem ok = requireItem(dialog, importItem::ok);
+    LumoItem cancel = requireItem(dialog, importItem::cancel);
     dialogSuite->setDefaultItem(dialog, noItem);
     dialogSuite->setCancelItem(dialog, noItem);
     itemSuite->setNotifyProc(ok, guarded<&onOk>);
@@ -72,7 +69,7 @@ void initOkCancel(LumoDialog dialog)
 void setDialogTitle(LumoDialog dialog)
 {
     std::string title = titlePrefix;
-    if (const FileSpec* spec = dialogState::dialogPlugin->params()->fileSpec) {
+    if (const FileSpec* spec = dialogState::subject.host->hostParams()->fileSpec) {
         const char* name = std::strrchr(spec->path, '\\');
         title += name != nullptr ? name + 1 : spec->path;
     }
@@ -106,17 +103,17 @@ constexpr GroupInit groupInits[] = {
 
 }  // namespace
 
-void runImportDialog(FitsFormatPlugin& plugin)
+void runImportDialog(const ImportSubject& subject)
 {
     resetDialogState();
-    dialogState::dialogPlugin = &plugin;
+    dialogState::subject = subject;
 
     int32_t result = -1;
     {
         DialogStateRelease release;
         dialogSuite.get();
-        if (void* pluginRef = plugin.params()->pluginRef)
-            result = dialogSuite->runModal(pluginRef, dialogName, importDialogResource, importDialogStyle,
+        if (void* pluginRef = subject.host->hostParams()->pluginRef)
+            result = dialogSuite->runModal(pluginRef, dialogName, importDialogId, importDialogStyle,
                                            &initImportDialog, 0, nullptr);
     }
     // A failure inside the run ends it and is raised here, past the host's frames.
@@ -124,13 +121,13 @@ void runImportDialog(FitsFormatPlugin& plugin)
     // A notifier that ended the run may have stored its own code (a plane
     // that cannot be read); every other ending is a cancel.
     if (result != okResult)
-        throw plugin.setResult(plugin.result() != 0 ? plugin.result() : resultCancelled);
+        subject.host->raiseImport(subject.host->importResult() != 0 ? subject.host->importResult() : resultCancelled);
 }
 
 void resetDialogState()
 {
     using namespace dialogState;
-    dialogPlugin = nullptr;
+    subject = ImportSubject{};
     dialogRef = nullptr;
     resetHistogram();
     // The sample type's range stays; the slider mapping starts afresh.

@@ -5,11 +5,11 @@
 
 #include "LumoSuites.h"
 
-class FitsFormatPlugin;
+struct ImportSubject;
 
 // Returns when the user confirmed the dialog with OK; on any other ending
 // stores -128 in the plug-in and raises it.
-void runImportDialog(FitsFormatPlugin& plugin);
+void runImportDialog(const ImportSubject& subject);
 
 // The dialog-wide state at the start of a dialog, and its release at the
 // end: pictures destroyed, histogram arrays freed, dialog suites handed back.

@@ -3,28 +3,22 @@
 #include "DialogBarrier.h"
 #include "DialogManager.h"
 #include "DialogState.h"
-#include "FitsFormatPlugin.h"
+#include "DialogState.h"
+#include "ModuleDialogs.h"
 
 namespace {
 
-constexpr int32_t eightBitItem = 41;
-constexpr int32_t sixteenBitItem = 42;
-constexpr int32_t blackNullsItem = 56;
-constexpr int32_t transparentNullsItem = 57;
-
 constexpr int32_t eightBits = 8;
 constexpr int32_t sixteenBits = 16;
-constexpr int32_t nullsBlack = 0;
-constexpr int32_t nullsTransparent = -1;
 // A colour plane and a transparency plane.
 constexpr int32_t planesWithTransparency = 2;
 
 constexpr int32_t eightBitOnlyHost = 2;
 constexpr int32_t noSixteenBitTransparencyHost = 7;
 
-FitsFormatPlugin& plugin()
+const ImportSubject& subject()
 {
-    return *dialogState::dialogPlugin;
+    return dialogState::subject;
 }
 
 void tick(LumoDialog dialog, int32_t ticked, int32_t unticked)
@@ -38,9 +32,9 @@ void onChannelsChanged(LumoItem item, LumoNotifier notifier)
     if (!isUserChange(notifier))
         return;
     const int32_t number = itemSuite->getItemNumber(item);
-    if (number != eightBitItem && number != sixteenBitItem)
+    if (number != importItem::eightBit && number != importItem::sixteenBit)
         return;
-    plugin().image.outputDepth = number == eightBitItem ? eightBits : sixteenBits;
+    subject().image->outputDepth = number == importItem::eightBit ? eightBits : sixteenBits;
     offerNullValues(itemSuite->getDialog(item));
 }
 
@@ -49,10 +43,10 @@ void onNullValuesChanged(LumoItem item, LumoNotifier notifier)
     if (!isUserChange(notifier))
         return;
     const int32_t number = itemSuite->getItemNumber(item);
-    if (number == blackNullsItem)
-        plugin().nullValueMode = nullsBlack;
-    else if (number == transparentNullsItem)
-        plugin().nullValueMode = nullsTransparent;
+    if (number == importItem::blackNulls)
+        *subject().nullValueMode = nullsBlack;
+    else if (number == importItem::transparentNulls)
+        *subject().nullValueMode = nullsTransparent;
 }
 
 }  // namespace
@@ -70,40 +64,40 @@ bool transparencyOffered(int32_t hostMajor, int32_t outputDepth, int32_t outputP
 
 void initChannels(LumoDialog dialog)
 {
-    FitsFormatPlugin& owner = plugin();
-    LumoItem sixteen = requireItem(dialog, sixteenBitItem);
-    LumoItem eight = requireItem(dialog, eightBitItem);
-    if (!hostTakesSixteenBits(owner.hostVersion.major)) {
-        owner.image.outputDepth = eightBits;
+    const ImportSubject& owner = subject();
+    LumoItem sixteen = requireItem(dialog, importItem::sixteenBit);
+    LumoItem eight = requireItem(dialog, importItem::eightBit);
+    if (!hostTakesSixteenBits(owner.host->hostMajorVersion())) {
+        owner.image->outputDepth = eightBits;
         itemSuite->enable(sixteen, 0);
     }
-    if (owner.image.outputDepth == eightBits)
-        tick(dialog, eightBitItem, sixteenBitItem);
+    if (owner.image->outputDepth == eightBits)
+        tick(dialog, importItem::eightBit, importItem::sixteenBit);
     else
-        tick(dialog, sixteenBitItem, eightBitItem);
+        tick(dialog, importItem::sixteenBit, importItem::eightBit);
     itemSuite->setNotifyProc(eight, guarded<&onChannelsChanged>);
     itemSuite->setNotifyProc(sixteen, guarded<&onChannelsChanged>);
 }
 
 void initNullValues(LumoDialog dialog)
 {
-    plugin().nullValueMode = nullsBlack;
+    *subject().nullValueMode = nullsBlack;
     offerNullValues(dialog);
-    tick(dialog, blackNullsItem, transparentNullsItem);
-    itemSuite->setNotifyProc(requireItem(dialog, blackNullsItem), guarded<&onNullValuesChanged>);
-    itemSuite->setNotifyProc(requireItem(dialog, transparentNullsItem), guarded<&onNullValuesChanged>);
+    tick(dialog, importItem::blackNulls, importItem::transparentNulls);
+    itemSuite->setNotifyProc(requireItem(dialog, importItem::blackNulls), guarded<&onNullValuesChanged>);
+    itemSuite->setNotifyProc(requireItem(dialog, importItem::transparentNulls), guarded<&onNullValuesChanged>);
 }
 
 void offerNullValues(LumoDialog dialog)
 {
-    FitsFormatPlugin& owner = plugin();
-    const int32_t planeCount = owner.image.outputPlaneCount();
-    const bool offered = transparencyOffered(owner.hostVersion.major, owner.image.outputDepth, planeCount);
-    itemSuite->enable(requireItem(dialog, blackNullsItem), planeCount == planesWithTransparency ? 1 : 0);
-    itemSuite->enable(requireItem(dialog, transparentNullsItem), offered ? 1 : 0);
+    const ImportSubject& owner = subject();
+    const int32_t planeCount = owner.image->outputPlaneCount();
+    const bool offered = transparencyOffered(owner.host->hostMajorVersion(), owner.image->outputDepth, planeCount);
+    itemSuite->enable(requireItem(dialog, importItem::blackNulls), planeCount == planesWithTransparency ? 1 : 0);
+    itemSuite->enable(requireItem(dialog, importItem::transparentNulls), offered ? 1 : 0);
     // What the radios show is what the host receives.
-    if (!offered && owner.nullValueMode == nullsTransparent) {
-        tick(dialog, blackNullsItem, transparentNullsItem);
-        owner.nullValueMode = nullsBlack;
+    if (!offered && *owner.nullValueMode == nullsTransparent) {
+        tick(dialog, importItem::blackNulls, importItem::transparentNulls);
+        *owner.nullValueMode = nullsBlack;
     }
 }

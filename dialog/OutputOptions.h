@@ -1,7 +1,7 @@
 // The two radio groups that decide the form of the image the host
 // receives: "Channels" (8 or 16 bits per sample) and "Null values"
 // (undefined pixels black, or transparent through a second plane). The
-// choices go straight into the plug-in object; they never change the
+// choices go straight into the import's subject; they never change the
 // preview, which is always rendered at 8 bits.
 #pragma once
 

@@ -6,27 +6,12 @@
 #include "DialogBarrier.h"
 #include "DialogManager.h"
 #include "DialogState.h"
-#include "FitsFormatPlugin.h"
-#include "ModuleState.h"
-#include "PersistentOptions.h"
+#include "ModuleDialogs.h"
 #include "Platform.h"
 #include "ProgressStrip.h"
 #include "StatisticsDisplay.h"
 
 namespace {
-
-constexpr int32_t paneItem = 3;
-constexpr int32_t zoomOutItem = 5;
-constexpr int32_t zoomLabelItem = 6;
-constexpr int32_t zoomInItem = 7;
-constexpr int32_t readoutXItem = 31;
-constexpr int32_t readoutYItem = 33;
-constexpr int32_t readoutValueItem = 35;
-constexpr int32_t previewItem = 47;
-constexpr int32_t markUndefinedItem = 49;
-constexpr int32_t markWhiteClipItem = 50;
-constexpr int32_t markBlackClipItem = 51;
-constexpr int32_t axisCaptionItem = 52;
 
 constexpr int32_t paneMargin = 50;
 // Zooming out stops once the picture would be no larger than this part of the pane.
@@ -45,12 +30,12 @@ constexpr intptr_t notTopmost = -2;       // HWND_NOTOPMOST
 
 FitsImage& image()
 {
-    return dialogState::dialogPlugin->image;
+    return *dialogState::subject.image;
 }
 
 bool previewTicked(LumoDialog dialog)
 {
-    return itemSuite->isChecked(requireItem(dialog, previewItem)) != 0;
+    return itemSuite->isChecked(requireItem(dialog, importItem::preview)) != 0;
 }
 
 void enableItem(LumoDialog dialog, int32_t number, bool enabled)
@@ -100,7 +85,7 @@ void showZoomLabel(LumoDialog dialog)
     char text[zoomLabelLength] = {};
     basicSuite->numberToText(static_cast<float>(dialogState::previewZoom.factor * 100.0), text, zoomLabelLength,
                              zoomLabelDecimals, 1, 1);
-    itemSuite->setText(requireItem(dialog, zoomLabelItem), text);
+    itemSuite->setText(requireItem(dialog, importItem::zoomLabel), text);
 }
 
 // Gives the viewport a picture of the image's size at the current zoom.
@@ -132,8 +117,8 @@ bool preparePicture(LumoDialog dialog)
     }
     if (previewZoom.index != requestedIndex) {
         showZoomLabel(dialog);
-        enableItem(dialog, zoomOutItem, canZoomOut());
-        enableItem(dialog, zoomInItem, canZoomIn());
+        enableItem(dialog, importItem::zoomOut, canZoomOut());
+        enableItem(dialog, importItem::zoomIn, canZoomIn());
     }
     return previewView.hasPicture();
 }
@@ -156,9 +141,9 @@ void renderPicture()
 void showPixelReadout(LumoDialog dialog)
 {
     using namespace dialogState;
-    LumoItem readoutX = requireItem(dialog, readoutXItem);
-    LumoItem readoutY = requireItem(dialog, readoutYItem);
-    LumoItem readoutValue = requireItem(dialog, readoutValueItem);
+    LumoItem readoutX = requireItem(dialog, importItem::readoutX);
+    LumoItem readoutY = requireItem(dialog, importItem::readoutY);
+    LumoItem readoutValue = requireItem(dialog, importItem::readoutValue);
     std::optional<LumoPoint> pixel;
     if (previewPointer && previewTicked(dialog)) {
         int32_t width = 0;
@@ -230,8 +215,8 @@ void onZoomOut(LumoItem item, LumoNotifier notifier)
     LumoDialog dialog = itemSuite->getDialog(item);
     previewZoom.zoomOut();
     // Both buttons before the render, which may have to step out further.
-    enableItem(dialog, zoomOutItem, canZoomOut());
-    enableItem(dialog, zoomInItem, canZoomIn());
+    enableItem(dialog, importItem::zoomOut, canZoomOut());
+    enableItem(dialog, importItem::zoomIn, canZoomIn());
     showZoom(dialog, true);
 }
 
@@ -242,8 +227,8 @@ void onZoomIn(LumoItem item, LumoNotifier notifier)
         return;
     LumoDialog dialog = itemSuite->getDialog(item);
     previewZoom.zoomIn();
-    enableItem(dialog, zoomInItem, canZoomIn());
-    enableItem(dialog, zoomOutItem, true);
+    enableItem(dialog, importItem::zoomIn, canZoomIn());
+    enableItem(dialog, importItem::zoomOut, true);
     showZoom(dialog, true);
 }
 
@@ -251,7 +236,7 @@ void onPreviewToggled(LumoItem item, LumoNotifier notifier)
 {
     using namespace dialogState;
     const bool on = itemSuite->isChecked(item) != 0;
-    moduleState::persistentOptions->showPreview = on ? 1 : 0;
+    dialogState::subject.choices->showPreview = on ? 1 : 0;
     histogramRequest.previewOn = on;
     if (!isUserChange(notifier))
         return;
@@ -261,8 +246,8 @@ void onPreviewToggled(LumoItem item, LumoNotifier notifier)
     // The pointer is on the check box now, not over the picture.
     previewPointer.reset();
     refreshPreview(dialog);
-    enableItem(dialog, zoomOutItem, on && canZoomOut());
-    enableItem(dialog, zoomInItem, on && canZoomIn());
+    enableItem(dialog, importItem::zoomOut, on && canZoomOut());
+    enableItem(dialog, importItem::zoomIn, on && canZoomIn());
 }
 
 void onMarkToggled(LumoItem item, LumoNotifier notifier)
@@ -273,17 +258,17 @@ void onMarkToggled(LumoItem item, LumoNotifier notifier)
     itemSuite->defaultNotify(item, notifier);
     const bool on = itemSuite->isChecked(item) != 0;
     const uint8_t kept = on ? 1 : 0;
-    PersistentOptions& options = *moduleState::persistentOptions;
+    DialogChoices& options = *dialogState::subject.choices;
     switch (itemSuite->getItemNumber(item)) {
-    case markUndefinedItem:
+    case importItem::markUndefined:
         markUndefined = on;
         options.markUndefined = kept;
         break;
-    case markWhiteClipItem:
+    case importItem::markWhiteClip:
         markWhiteClip = on;
         options.markWhiteClip = kept;
         break;
-    case markBlackClipItem:
+    case importItem::markBlackClip:
         markBlackClip = on;
         options.markBlackClip = kept;
         break;
@@ -309,7 +294,7 @@ void wrapLabelText(LumoItem item)
 void initPixelMarks(LumoDialog dialog)
 {
     using namespace dialogState;
-    const PersistentOptions& options = *moduleState::persistentOptions;
+    const DialogChoices& options = *dialogState::subject.choices;
     markUndefined = options.markUndefined != 0;
     markWhiteClip = options.markWhiteClip != 0;
     markBlackClip = options.markBlackClip != 0;
@@ -317,22 +302,22 @@ void initPixelMarks(LumoDialog dialog)
     const struct {
         int32_t item;
         bool checked;
-    } marks[] = {{markUndefinedItem, markUndefined},
-                 {markWhiteClipItem, markWhiteClip},
-                 {markBlackClipItem, markBlackClip}};
+    } marks[] = {{importItem::markUndefined, markUndefined},
+                 {importItem::markWhiteClip, markWhiteClip},
+                 {importItem::markBlackClip, markBlackClip}};
     for (const auto& mark : marks) {
         LumoItem item = requireItem(dialog, mark.item);
         itemSuite->setNotifyProc(item, guarded<&onMarkToggled>);
         itemSuite->setChecked(item, mark.checked ? 1 : 0);
     }
-    for (int32_t number : {markUndefinedItem, markWhiteClipItem, markBlackClipItem, axisCaptionItem})
+    for (int32_t number : {importItem::markUndefined, importItem::markWhiteClip, importItem::markBlackClip, importItem::axisCaption})
         wrapLabelText(requireItem(dialog, number));
 }
 
 void initPreviewCheckBox(LumoDialog dialog)
 {
-    LumoItem item = requireItem(dialog, previewItem);
-    itemSuite->setChecked(item, moduleState::persistentOptions->showPreview);
+    LumoItem item = requireItem(dialog, importItem::preview);
+    itemSuite->setChecked(item, dialogState::subject.choices->showPreview);
     itemSuite->setNotifyProc(item, guarded<&onPreviewToggled>);
 }
 
@@ -343,7 +328,7 @@ void initPreviewPane(LumoDialog dialog)
     int32_t height = 0;
     image().dimensions(width, height);
 
-    LumoItem pane = requireItem(dialog, paneItem);
+    LumoItem pane = requireItem(dialog, importItem::previewPane);
     LumoRect bounds = {};
     itemSuite->getBounds(pane, &bounds);
     itemSuite->setDrawProc(pane, guarded<&drawPreviewPane>);
@@ -361,8 +346,8 @@ void initPreviewPane(LumoDialog dialog)
 
 void initZoomOut(LumoDialog dialog)
 {
-    LumoItem zoomOut = requireItem(dialog, zoomOutItem);
-    LumoItem label = requireItem(dialog, zoomLabelItem);
+    LumoItem zoomOut = requireItem(dialog, importItem::zoomOut);
+    LumoItem label = requireItem(dialog, importItem::zoomLabel);
     itemSuite->setNotifyProc(zoomOut, guarded<&onZoomOut>);
     itemSuite->enable(zoomOut, canZoomOut() ? 1 : 0);
     itemSuite->setJustify(label, lumoJustifyCenter);
@@ -371,7 +356,7 @@ void initZoomOut(LumoDialog dialog)
 
 void initZoomIn(LumoDialog dialog)
 {
-    LumoItem zoomIn = requireItem(dialog, zoomInItem);
+    LumoItem zoomIn = requireItem(dialog, importItem::zoomIn);
     itemSuite->setNotifyProc(zoomIn, guarded<&onZoomIn>);
     itemSuite->enable(zoomIn, canZoomIn() ? 1 : 0);
 }
@@ -388,7 +373,7 @@ void refreshPreview(LumoDialog dialog)
     showPlaneRange(dialog);
     // The picture, the plane or the stretch may have changed under the pointer.
     showPixelReadout(dialog);
-    itemSuite->invalidate(requireItem(dialog, paneItem));
+    itemSuite->invalidate(requireItem(dialog, importItem::previewPane));
 }
 
 void showZoom(LumoDialog dialog, bool render)
@@ -396,5 +381,5 @@ void showZoom(LumoDialog dialog, bool render)
     showZoomLabel(dialog);
     if (render)
         refreshPreview(dialog);
-    itemSuite->invalidate(requireItem(dialog, paneItem));
+    itemSuite->invalidate(requireItem(dialog, importItem::previewPane));
 }

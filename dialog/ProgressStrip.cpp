@@ -3,10 +3,10 @@
 #include "DialogBarrier.h"
 #include "DialogManager.h"
 #include "DialogState.h"
+#include "ModuleDialogs.h"
 
 namespace {
 
-constexpr int32_t stripItem = 4;
 constexpr int32_t initialTotal = 100;
 constexpr int32_t repaintsPerPass = 10;
 
@@ -71,7 +71,7 @@ int32_t ProgressStrip::filledWidth(int32_t width) const
 void initProgressStrip(LumoDialog dialog)
 {
     ProgressStrip& strip = dialogState::progressStrip;
-    LumoItem item = requireItem(dialog, stripItem);
+    LumoItem item = requireItem(dialog, importItem::progressStrip);
     itemSuite->setDrawProc(item, guarded<&drawProgressStrip>);
     strip.item = item;
     strip.position = 0;

@@ -2,11 +2,31 @@
 
 #include <fitsio.h>
 
+#include <cstdio>
+
+#include "Platform.h"
+
 namespace {
 
 fitsfile* fileOf(void* handle)
 {
     return static_cast<fitsfile*>(handle);
+}
+
+// CFITSIO's text for the status, then every message on its error stack,
+// one line each: the stack says which keyword or which record it met.
+void reportFailure(const char* call, int status)
+{
+    char text[FLEN_STATUS] = {};
+    fits_get_errstatus(status, text);
+    char line[FLEN_STATUS + FLEN_ERRMSG + 48];
+    std::snprintf(line, sizeof line, "CFITSIO: %s failed with status %d: %s\n", call, status, text);
+    OutputDebugStringA(line);
+    char message[FLEN_ERRMSG] = {};
+    while (fits_read_errmsg(message) != 0) {
+        std::snprintf(line, sizeof line, "CFITSIO: %s\n", message);
+        OutputDebugStringA(line);
+    }
 }
 
 }  // namespace
@@ -19,51 +39,66 @@ void checkFitsStatus(int status)
         throw status;
 }
 
-int FitsFile::open(const char* path, int& status)
+bool FitsFile::succeeded(int before, const char* call)
+{
+    if (before == 0 && status_ != 0)
+        reportFailure(call, status_);
+    return status_ == 0;
+}
+
+bool FitsFile::open(const char* path)
 {
     // The path is taken literally: CFITSIO's extended file-name syntax would
     // read "star[1].fits" as an HDU of "star".
+    const int before = status_;
     fitsfile* file = nullptr;
-    fits_open_diskfile(&file, path, READONLY, &status);
+    fits_open_diskfile(&file, path, READONLY, &status_);
     handle_ = file;
-    return status;
+    return succeeded(before, "opening the file");
 }
 
 void FitsFile::close()
 {
+    status_ = 0;
     if (handle_ == nullptr)
         return;
-    // A status of its own: the file is closed whatever the image's status holds.
+    // A status of its own: the file is closed whatever the shared status holds.
     int closeStatus = 0;
     ffclos(fileOf(handle_), &closeStatus);
     handle_ = nullptr;
 }
 
-int FitsFile::hduCount(int& count, int& status)
+bool FitsFile::hduCount(int& count)
 {
-    return ffthdu(fileOf(handle_), &count, &status);
+    const int before = status_;
+    ffthdu(fileOf(handle_), &count, &status_);
+    return succeeded(before, "counting the HDUs");
 }
 
-int FitsFile::moveTo(int hdu, bool& isImage, int& status)
+bool FitsFile::moveTo(int hdu, bool& isImage)
 {
+    const int before = status_;
     int type = ANY_HDU;
-    ffmahd(fileOf(handle_), hdu, &type, &status);
+    ffmahd(fileOf(handle_), hdu, &type, &status_);
     isImage = type == IMAGE_HDU;
-    return status;
+    return succeeded(before, "moving to an HDU");
 }
 
-int FitsFile::axisCount(int& naxis, int& status)
+bool FitsFile::axisCount(int& naxis)
 {
-    return ffgidm(fileOf(handle_), &naxis, &status);
+    const int before = status_;
+    ffgidm(fileOf(handle_), &naxis, &status_);
+    return succeeded(before, "reading NAXIS");
 }
 
-int FitsFile::imageParams(int& bitpix, int& naxis, int64_t (&axes)[4], int& status)
+bool FitsFile::imageParams(int& bitpix, int& naxis, int64_t (&axes)[4])
 {
+    const int before = status_;
     LONGLONG lengths[4] = {};
-    ffgiprll(fileOf(handle_), 4, &bitpix, &naxis, lengths, &status);
+    ffgiprll(fileOf(handle_), 4, &bitpix, &naxis, lengths, &status_);
     for (int i = 0; i < 4; ++i)
         axes[i] = lengths[i];
-    return status;
+    return succeeded(before, "reading the image parameters");
 }
 
 FitsFile::KeyValue FitsFile::readDoubleKey(const char* name, double& value)
@@ -71,31 +106,34 @@ FitsFile::KeyValue FitsFile::readDoubleKey(const char* name, double& value)
     int keyStatus = 0;
     double read = 0.0;
     ffgky(fileOf(handle_), TDOUBLE, name, &read, nullptr, &keyStatus);
-    if (keyStatus == VALUE_UNDEFINED)
-        return KeyValue::noValue;
-    if (keyStatus != 0)
-        return KeyValue::missing;
-    value = read;
-    return KeyValue::found;
+    if (keyStatus == 0) {
+        value = read;
+        return KeyValue::found;
+    }
+    // A keyword the header lacks is an answer, not a failure: its messages
+    // would only stand in front of a real failure's.
+    fits_clear_errmsg();
+    return keyStatus == VALUE_UNDEFINED ? KeyValue::noValue : KeyValue::missing;
 }
 
-int FitsFile::readLastSample(int32_t plane, int64_t width, int64_t height, int& status)
+bool FitsFile::readLastSample(int32_t plane, int64_t width, int64_t height)
 {
+    const int before = status_;
     long lastPixel[4] = {static_cast<long>(width), static_cast<long>(height), plane, 1};
     double sample = 0.0;
     char nullFlag = 0;
     int anyNullFlag = 0;
-    ffgpxf(fileOf(handle_), TDOUBLE, lastPixel, 1, &sample, &nullFlag, &anyNullFlag, &status);
-    return status;
+    ffgpxf(fileOf(handle_), TDOUBLE, lastPixel, 1, &sample, &nullFlag, &anyNullFlag, &status_);
+    return succeeded(before, "reading the plane's last sample");
 }
 
-int FitsFile::readPlane(int datatype, int32_t plane, int64_t count, void* samples, int8_t* nullFlags, bool& anyNull,
-                        int& status)
+bool FitsFile::readPlane(int datatype, int32_t plane, int64_t count, void* samples, int8_t* nullFlags, bool& anyNull)
 {
+    const int before = status_;
     long firstPixel[4] = {1, 1, plane, 1};
     int anyNullFlag = 0;
     ffgpxf(fileOf(handle_), datatype, firstPixel, count, samples, reinterpret_cast<char*>(nullFlags), &anyNullFlag,
-           &status);
+           &status_);
     anyNull = anyNullFlag != 0;
-    return status;
+    return succeeded(before, "reading the plane");
 }

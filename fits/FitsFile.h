@@ -1,6 +1,8 @@
 // The module's only door to CFITSIO: an open FITS file and the few calls the
-// image object makes on it. Every call takes the image's shared status, so
-// CFITSIO's own rule applies: a call does nothing while the status is set.
+// image object makes on it. The file keeps the one status that all of them
+// share, so CFITSIO's own rule applies: a call does nothing while the status
+// is set, and the first failure is the one that stays. When a call fails,
+// CFITSIO's account of it goes to the debugger's output channel.
 #pragma once
 
 #include <cstdint>
@@ -22,28 +24,38 @@ public:
     FitsFile& operator=(const FitsFile&) = delete;
 
     bool isOpen() const { return handle_ != nullptr; }
+    // 0 until a call fails; then the status of that failure until close.
+    int status() const { return status_; }
+    // A failure the module found before CFITSIO read the file.
+    void refuse(int status) { status_ = status; }
 
-    // Opens read-only. Each call answers the status it leaves.
-    int open(const char* path, int& status);
+    // Opens read-only. Each call answers whether the status is still 0.
+    bool open(const char* path);
+    // Closes the file, if open, and clears the status.
     void close();
 
-    int hduCount(int& count, int& status);
-    int moveTo(int hdu, bool& isImage, int& status);
-    int axisCount(int& naxis, int& status);
+    bool hduCount(int& count);
+    bool moveTo(int hdu, bool& isImage);
+    bool axisCount(int& naxis);
     // Up to four axis lengths, read wide so that a header's sizes reach the
     // module's checks unclipped where long is 32 bits.
-    int imageParams(int& bitpix, int& naxis, int64_t (&axes)[4], int& status);
-    // Reads a keyword as a double with a status of its own; value is written
-    // only when the keyword has one.
+    bool imageParams(int& bitpix, int& naxis, int64_t (&axes)[4]);
+    // Reads a keyword as a double with a status of its own, so that a
+    // missing keyword is no failure; value is written only when the keyword
+    // has one.
     KeyValue readDoubleKey(const char* name, double& value);
     // Reads count samples of one plane in the given CFITSIO datatype, with
     // one null flag per sample.
-    int readPlane(int datatype, int32_t plane, int64_t count, void* samples, int8_t* nullFlags, bool& anyNull,
-                  int& status);
+    bool readPlane(int datatype, int32_t plane, int64_t count, void* samples, int8_t* nullFlags, bool& anyNull);
     // Reads the last sample of a plane of the current image and discards it:
     // fails when the file ends before the plane does.
-    int readLastSample(int32_t plane, int64_t width, int64_t height, int& status);
+    bool readLastSample(int32_t plane, int64_t width, int64_t height);
 
 private:
+    // Whether the status is still 0 after the named call; a failure that
+    // this call made is reported.
+    bool succeeded(int before, const char* call);
+
     void* handle_ = nullptr;  // CFITSIO's fitsfile, kept opaque to the rest of the module
+    int status_ = 0;
 };

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "FitsFormatPlugin.h"
 #include "SampleFormat.h"
 #include "StructureCheck.h"
 #include "SuiteRef.h"
@@ -50,7 +49,7 @@ int32_t effectiveBitpix(FitsFile& file, int32_t bitpix)
 
 }  // namespace
 
-bool FitsImage::open(const char* path, FitsFormatPlugin* owner)
+bool FitsImage::open(const char* path, ImageHost* owner)
 {
     if (fitsFile_.isOpen())
         close();
@@ -63,7 +62,7 @@ bool FitsImage::open(const char* path, FitsFormatPlugin* owner)
     case StructureVerdict::sound:
         break;
     case StructureVerdict::notFits:
-        status_ = FitsFile::notFitsStatus;
+        fitsFile_.refuse(FitsFile::notFitsStatus);
         return false;
     case StructureVerdict::damaged:
         damaged_ = true;
@@ -71,22 +70,24 @@ bool FitsImage::open(const char* path, FitsFormatPlugin* owner)
     }
 
     int hduCount = 0;
-    if (fitsFile_.open(path, status_) != 0 || fitsFile_.hduCount(hduCount, status_) != 0 || hduCount <= 0)
+    if (!fitsFile_.open(path) || !fitsFile_.hduCount(hduCount) || hduCount <= 0)
         return false;
 
     catalogue_.reserve(static_cast<size_t>(hduCount));
     for (int hdu = 1; hdu <= hduCount; ++hdu) {
         bool isImage = false;
-        checkFitsStatus(fitsFile_.moveTo(hdu, isImage, status_));
+        if (!fitsFile_.moveTo(hdu, isImage))
+            checkFitsStatus(fitsFile_.status());
         if (!isImage)
             continue;
-        // A failed count leaves the shared status set, so the next move raises it.
+        // A failed count leaves the status set, so the next move raises it.
         int naxis = 0;
-        if (fitsFile_.axisCount(naxis, status_) != 0 || naxis < minimumAxes || naxis > maximumAxes)
+        if (!fitsFile_.axisCount(naxis) || naxis < minimumAxes || naxis > maximumAxes)
             continue;
         int bitpix = 0;
         int64_t axes[4] = {};
-        checkFitsStatus(fitsFile_.imageParams(bitpix, naxis, axes, status_));
+        if (!fitsFile_.imageParams(bitpix, naxis, axes))
+            checkFitsStatus(fitsFile_.status());
         if (!isShowable(naxis, axes))
             continue;
         bitpix = effectiveBitpix(fitsFile_, bitpix);
@@ -112,7 +113,6 @@ void FitsImage::close()
     fitsFile_.close();
     owner_ = nullptr;
     outputDepth = 0;
-    status_ = 0;
     damaged_ = false;
     stretchA = 0.0;
 }

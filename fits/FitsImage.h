@@ -12,9 +12,12 @@
 #include "HostBuffer.h"
 #include "ImageEntry.h"
 #include "LevelMap.h"
+#include "NullValueMode.h"
 #include "StretchFunction.h"
 
-class FitsFormatPlugin;
+class ImageHost;
+struct FormatParams;
+struct PreviewAxis;
 
 class FitsImage {
 public:
@@ -29,16 +32,19 @@ public:
     FitsImage& operator=(const FitsImage&) = delete;
 
     // File and catalogue.
-    bool open(const char* path, FitsFormatPlugin* owner);
+    bool open(const char* path, ImageHost* owner);
     void close();
-    int32_t lastStatus() const { return status_; }
+    // The CFITSIO status of the file's first failure, 0 while there is none.
+    int32_t lastStatus() const { return fitsFile_.status(); }
     // After open returned false: the file is FITS, but its structure could
     // not be trusted, so CFITSIO never saw it.
     bool isDamaged() const { return damaged_; }
     int32_t imageCount() const { return static_cast<int32_t>(catalogue_.size()); }
     bool getImageEntry(int32_t index, ImageEntry& entry) const;
 
-    // The plane in memory.
+    // The plane in memory. Answers 0, or the CFITSIO status when the plane
+    // cannot be read; raises the import with -108 when the host has no
+    // block for it.
     int32_t loadPlane(int32_t index, int32_t plane);
     void convertRow(double* values, int64_t start, int32_t count) const;
     // The range, and the number, of the defined samples (stretched ones when
@@ -62,7 +68,7 @@ public:
     StretchOperation selectStretch(bool applyLevels, double undefinedResult);
 
     // Transfer into the host.
-    void transferToHost(int32_t nullValueMode);
+    void transferToHost(NullValueMode nullValueMode);
     int32_t outputPlaneCount() const;
 
     // Preview rendering into a picture of 32-bit pixels (blue, green, red,
@@ -87,6 +93,8 @@ public:
 
 private:
     void showProgressCaption(const char* text);
+    // Makes the catalogue's image the current one and gives it a block.
+    void holdPlaneBlock(const ImageEntry& entry);
     void allocatePlaneBlock();
     int64_t pixelCount() const;
     // Converts each FITS row in turn into one scratch row of doubles,
@@ -95,16 +103,34 @@ private:
     template <typename Visit>
     void forEachRow(StretchOperation stretch, bool stretched, Visit visit);
 
+    // The histogram's passes: the bins, the defined count and the mean,
+    // answering the factor that makes the defined samples the divisor; the
+    // standard deviation; the levels that follow the function and a.
+    double countBins(Histogram& histogram, StretchOperation stretch, bool stretched, RowProgress progress);
+    void measureSpread(Histogram& histogram, StretchOperation stretch, bool stretched, double toDefined);
+    void placeLevels(Histogram& histogram, StretchOperation stretch, bool firstLevels);
+
     void stretchLinear(double* values, int32_t count);
     void stretchLog(double* values, int32_t count);
     void stretchSqrt(double* values, int32_t count);
     void stretchSqrtLog(double* values, int32_t count);
     void stretchLogLog(double* values, int32_t count);
 
+    // Delivers the image plane, then the transparency plane when asked;
+    // deliverRow hands one output row to the host.
     template <typename Sample>
     void transferPlanes(StretchOperation stretch, bool withTransparency);
+    template <typename Sample, typename DeliverRow>
+    void transferTransparency(FormatParams& params, std::vector<Sample>& output, DeliverRow deliverRow);
 
-    FitsFormatPlugin* owner_ = nullptr;
+    // The preview's two ways of filling the picture: block means of plane
+    // pixels when it shrinks the plane, repeated pixels when it does not.
+    struct PreviewPass;
+    void loadPreviewRow(StretchOperation stretch, int32_t row, double* values);
+    void renderShrunk(const PreviewPass& pass, const PreviewAxis& rows, const PreviewAxis& columns);
+    void renderRepeated(const PreviewPass& pass, const PreviewAxis& rows, const PreviewAxis& columns);
+
+    ImageHost* owner_ = nullptr;
     std::vector<ImageEntry> catalogue_;
     LoadedImage current_;
     int32_t loadedIndex_ = 0;  // meaningful while current_.loadedPlane is not 0
@@ -112,7 +138,6 @@ private:
     void* pixels_ = nullptr;
     int8_t* nullFlags_ = nullptr;
     FitsFile fitsFile_;
-    int status_ = 0;  // shared by every CFITSIO call, as CFITSIO expects
     LevelMap levels_;  // the level mapping of the current pass
     bool damaged_ = false;
     double undefinedValue_ = 0.0;

@@ -4,8 +4,8 @@
 #include <limits>
 #include <stdexcept>
 
-#include "FitsFormatPlugin.h"
 #include "FitsImage.h"
+#include "ImageHost.h"
 #include "SampleFormat.h"
 
 namespace {
@@ -34,12 +34,34 @@ int32_t FitsImage::loadPlane(int32_t index, int32_t plane)
     const ImageEntry& entry = catalogue_.at(static_cast<size_t>(index));
     // A header can promise more data than the file holds. Reading the
     // plane's last sample first costs one record and spares a block for
-    // data that is not there.
-    bool entryIsImage = false;
-    checkFitsStatus(fitsFile_.moveTo(entry.hdu, entryIsImage, status_));
-    if (fitsFile_.readLastSample(plane, entry.width, entry.height, status_) != 0)
-        return status_;
+    // data that is not there. Every CFITSIO failure ends the load here,
+    // with the file's status.
+    bool isImage = false;
+    if (!fitsFile_.moveTo(entry.hdu, isImage) || !fitsFile_.readLastSample(plane, entry.width, entry.height))
+        return lastStatus();
 
+    holdPlaneBlock(entry);
+    outputDepth = current_.bitpix == 8 ? 8 : 16;
+
+    bool anyNull = false;
+    const SampleFormat* format = findSampleFormat(current_.bitpix);
+    if (!fitsFile_.readPlane(format->fitsDatatype, plane, pixelCount(), pixels_, nullFlags_, anyNull))
+        return lastStatus();
+    if (anyNull && current_.bitpix == -32)
+        storeNaNAtNulls<float>(pixels_, nullFlags_, pixelCount());
+    else if (anyNull && current_.bitpix == -64)
+        storeNaNAtNulls<double>(pixels_, nullFlags_, pixelCount());
+    current_.loadedPlane = plane;
+    current_.hasNulls = anyNull;
+    computeRange(false);
+    blackLevel = current_.minimum;
+    whiteLevel = current_.maximum;
+    loadedIndex_ = index;
+    return 0;
+}
+
+void FitsImage::holdPlaneBlock(const ImageEntry& entry)
+{
     if (!pixelBlock_.isHeld()) {
         current_.assign(entry);
         allocatePlaneBlock();
@@ -51,29 +73,6 @@ int32_t FitsImage::loadPlane(int32_t index, int32_t plane)
         if (!sameShape)
             allocatePlaneBlock();
     }
-
-    bool isImage = false;
-    checkFitsStatus(fitsFile_.moveTo(current_.hdu, isImage, status_));
-    outputDepth = current_.bitpix == 8 ? 8 : 16;
-
-    if (plane != current_.loadedPlane) {
-        bool anyNull = false;
-        const SampleFormat* format = findSampleFormat(current_.bitpix);
-        if (fitsFile_.readPlane(format->fitsDatatype, plane, pixelCount(), pixels_, nullFlags_, anyNull, status_) ==
-            0) {
-            if (anyNull && current_.bitpix == -32)
-                storeNaNAtNulls<float>(pixels_, nullFlags_, pixelCount());
-            else if (anyNull && current_.bitpix == -64)
-                storeNaNAtNulls<double>(pixels_, nullFlags_, pixelCount());
-            current_.loadedPlane = plane;
-            current_.hasNulls = anyNull;
-            computeRange(false);
-            blackLevel = current_.minimum;
-            whiteLevel = current_.maximum;
-            loadedIndex_ = index;
-        }
-    }
-    return status_;
 }
 
 void FitsImage::allocatePlaneBlock()

@@ -85,8 +85,23 @@ void FitsImage::computeHistogram(Histogram& histogram, int32_t binCount, Histogr
     histogram.high = high;
     std::fill_n(histogram.bins.begin(), bins, 0.0);
 
+    const double toDefined = countBins(histogram, stretch, request.stretched, progress);
+    if (request.setLevels) {
+        measureSpread(histogram, stretch, request.stretched, toDefined);
+        placeLevels(histogram, stretch, request.firstLevels);
+    }
+
+    histogram.displayReady = false;
+    histogram.rawCounts = true;
+}
+
+double FitsImage::countBins(Histogram& histogram, StretchOperation stretch, bool stretched, RowProgress progress)
+{
     // The range of doubles is wider than the largest double: divide first
     // then. A plane of one value has no width, and its bins stay empty.
+    const int32_t bins = std::max(histogram.binCount, 0);
+    const double low = histogram.low;
+    const double high = histogram.high;
     double binWidth = 0.0;
     if (bins > 0) {
         binWidth = std::fabs((high - low) / bins);
@@ -102,7 +117,7 @@ void FitsImage::computeHistogram(Histogram& histogram, int32_t binCount, Histogr
     const double pixelTotal = static_cast<double>(width) * current_.height;
     int64_t defined = 0;
     double scaledMean = 0.0;
-    forEachRow(stretch, request.stretched, [&](int32_t row, const double* values, int64_t start) {
+    forEachRow(stretch, stretched, [&](int32_t row, const double* values, int64_t start) {
         const int8_t* flags = nullFlags_ + start;
         double rowSum = 0.0;
         for (int32_t x = 0; x < width; ++x) {
@@ -123,56 +138,60 @@ void FitsImage::computeHistogram(Histogram& histogram, int32_t binCount, Histogr
     const double toDefined = defined > 0 ? pixelTotal / static_cast<double>(defined) : noValue;
     histogram.definedCount = defined;
     histogram.mean = scaledMean * toDefined;
+    return toDefined;
+}
 
-    if (request.setLevels) {
-        double scaledVariance = 0.0;
-        forEachRow(stretch, request.stretched, [&](int32_t, const double* values, int64_t start) {
-            const int8_t* flags = nullFlags_ + start;
-            double rowSum = 0.0;
-            for (int32_t x = 0; x < width; ++x)
-                if (isDefinedSample(flags[x], values[x]))
-                    rowSum += (histogram.mean - values[x]) * (histogram.mean - values[x]);
-            scaledVariance += rowSum / pixelTotal;
-            return true;
-        });
-        histogram.stdDev = std::sqrt(scaledVariance * toDefined);
+void FitsImage::measureSpread(Histogram& histogram, StretchOperation stretch, bool stretched, double toDefined)
+{
+    const int32_t width = current_.width;
+    const double pixelTotal = static_cast<double>(width) * current_.height;
+    double scaledVariance = 0.0;
+    forEachRow(stretch, stretched, [&](int32_t, const double* values, int64_t start) {
+        const int8_t* flags = nullFlags_ + start;
+        double rowSum = 0.0;
+        for (int32_t x = 0; x < width; ++x)
+            if (isDefinedSample(flags[x], values[x]))
+                rowSum += (histogram.mean - values[x]) * (histogram.mean - values[x]);
+        scaledVariance += rowSum / pixelTotal;
+        return true;
+    });
+    histogram.stdDev = std::sqrt(scaledVariance * toDefined);
+}
 
-        // The levels follow a change of function or of a: back to samples
-        // through the function and a they are in, then through the current
-        // ones. Without a change they stay exactly as they are.
-        double levels[2] = {histogram.blackLevel, histogram.whiteLevel};
-        if (histogram.levelsFunction != stretchFunction || histogram.levelsA != stretchA) {
-            levels[0] = toSample(levels[0], histogram.levelsFunction, histogram.levelsA);
-            levels[1] = toSample(levels[1], histogram.levelsFunction, histogram.levelsA);
-            (this->*stretch)(levels, 2);
-        }
-        histogram.levelsFunction = stretchFunction;
-        histogram.levelsA = stretchA;
-        // Levels that cross, or that have no value (undefined under the
-        // current function, or left by a plane without defined samples),
-        // give way to the defaults.
-        const bool usable = levels[0] <= levels[1];
-        if (usable) {
-            histogram.blackLevel = levels[0];
-            histogram.whiteLevel = levels[1];
-        }
-
-        if (request.firstLevels || !usable) {
-            histogram.blackLevel = histogram.mean - histogram.stdDev;
-            histogram.whiteLevel = histogram.mean + histogram.stdDev;
-            if (histogram.blackLevel < histogram.low)
-                histogram.blackLevel = histogram.low;
-            if (histogram.blackLevel > histogram.high)
-                histogram.blackLevel = histogram.high;
-            if (histogram.whiteLevel > histogram.high)
-                histogram.whiteLevel = histogram.high;
-            if (histogram.whiteLevel < histogram.low)
-                histogram.whiteLevel = histogram.low;
-        }
+void FitsImage::placeLevels(Histogram& histogram, StretchOperation stretch, bool firstLevels)
+{
+    // The levels follow a change of function or of a: back to samples
+    // through the function and a they are in, then through the current
+    // ones. Without a change they stay exactly as they are.
+    double levels[2] = {histogram.blackLevel, histogram.whiteLevel};
+    if (histogram.levelsFunction != stretchFunction || histogram.levelsA != stretchA) {
+        levels[0] = toSample(levels[0], histogram.levelsFunction, histogram.levelsA);
+        levels[1] = toSample(levels[1], histogram.levelsFunction, histogram.levelsA);
+        (this->*stretch)(levels, 2);
+    }
+    histogram.levelsFunction = stretchFunction;
+    histogram.levelsA = stretchA;
+    // Levels that cross, or that have no value (undefined under the
+    // current function, or left by a plane without defined samples),
+    // give way to the defaults.
+    const bool usable = levels[0] <= levels[1];
+    if (usable) {
+        histogram.blackLevel = levels[0];
+        histogram.whiteLevel = levels[1];
     }
 
-    histogram.displayReady = false;
-    histogram.rawCounts = true;
+    if (firstLevels || !usable) {
+        histogram.blackLevel = histogram.mean - histogram.stdDev;
+        histogram.whiteLevel = histogram.mean + histogram.stdDev;
+        if (histogram.blackLevel < histogram.low)
+            histogram.blackLevel = histogram.low;
+        if (histogram.blackLevel > histogram.high)
+            histogram.blackLevel = histogram.high;
+        if (histogram.whiteLevel > histogram.high)
+            histogram.whiteLevel = histogram.high;
+        if (histogram.whiteLevel < histogram.low)
+            histogram.whiteLevel = histogram.low;
+    }
 }
 
 double FitsImage::pixelValue(int32_t x, int32_t y)

@@ -2,23 +2,23 @@
 
 #include <cstdint>
 
-#include "FitsFormatPlugin.h"
 #include "HostProtocol.h"
+#include "ImageHost.h"
 
-void HostBuffer::allocate(FitsFormatPlugin& plugin, uint64_t size)
+void HostBuffer::allocate(ImageHost& host, uint64_t size)
 {
     release();
     if (size > static_cast<uint64_t>(INT32_MAX))
-        throw plugin.setResult(resultNoMemory);
+        host.raiseImport(resultNoMemory);
     int32_t id = 0;
-    void* address = plugin.allocateLockedBuffer(static_cast<int32_t>(size), id);
+    void* address = host.allocateLockedBuffer(static_cast<int32_t>(size), id);
     if (address == nullptr) {
         // Allocated but not locked: the buffer exists and must not be left behind.
         if (id != 0)
-            plugin.freeBuffer(id);
-        throw plugin.setResult(resultNoMemory);
+            host.freeBuffer(id);
+        host.raiseImport(resultNoMemory);
     }
-    plugin_ = &plugin;
+    host_ = &host;
     id_ = id;
     address_ = address;
 }
@@ -27,8 +27,8 @@ void HostBuffer::release()
 {
     if (address_ == nullptr)
         return;
-    plugin_->freeBuffer(id_);
-    plugin_ = nullptr;
+    host_->freeBuffer(id_);
+    host_ = nullptr;
     id_ = 0;
     address_ = nullptr;
 }

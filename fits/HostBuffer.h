@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-class FitsFormatPlugin;
+class ImageHost;
 
 class HostBuffer {
 public:
@@ -14,16 +14,16 @@ public:
     HostBuffer& operator=(const HostBuffer&) = delete;
 
     // Replaces the held buffer by one of size bytes. A size the host's
-    // 32-bit request cannot express, or a refusal, raises the plug-in with
+    // 32-bit request cannot express, or a refusal, raises the import with
     // -108; nothing is held then.
-    void allocate(FitsFormatPlugin& plugin, uint64_t size);
+    void allocate(ImageHost& host, uint64_t size);
     void release();
 
     bool isHeld() const { return address_ != nullptr; }
     void* address() const { return address_; }
 
 private:
-    FitsFormatPlugin* plugin_ = nullptr;
+    ImageHost* host_ = nullptr;
     int32_t id_ = 0;
     void* address_ = nullptr;
 };

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "HostProtocol.h"
+
 namespace {
 
 PictureReceiver* activeReceiver = nullptr;
-
-constexpr int16_t refused = -50;
 
 extern "C" {
 
@@ -84,7 +84,7 @@ int16_t PictureReceiver::advance()
     const FormatParams* p = params_;
     if (p == nullptr || picture.planeCount == 0) {
         protocolErrors.push_back("pixels delivered before the image was described");
-        return refused;
+        return resultGeneralFailure;
     }
     // The depth may be rewritten during the transfer, but the picture's depth is fixed.
     int bytesPerSample = picture.depth / 8;
@@ -95,7 +95,7 @@ int16_t PictureReceiver::advance()
                 p->rowBytes >= (p->rectRight - p->rectLeft) * bytesPerSample && p->depth == picture.depth;
     if (!fits) {
         protocolErrors.push_back("the module described a rectangle outside the image");
-        return refused;
+        return resultGeneralFailure;
     }
     if (p->maxValue != 0 && picture.depth == 16)
         picture.maxValue = p->maxValue;

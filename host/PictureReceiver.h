@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "HostParams.h"
+#include "HostProtocol.h"
 
 struct Picture {
     int width = 0;
@@ -48,7 +49,7 @@ public:
     int advanceCalls = 0;
     // Answer this code from the given (1-based) advance-state call on; 0: never.
     int stopAtCall = 0;
-    int16_t stopAnswer = -128;
+    int16_t stopAnswer = resultCancelled;
     std::function<void(int32_t done, int32_t total)> onProgress;
 
     int16_t advance();

@@ -3,11 +3,11 @@
 #include <new>
 #include <stdexcept>
 
+#include "HostProtocol.h"
+
 namespace {
 
 TemporaryBuffers* activeBuffers = nullptr;
-
-constexpr int16_t noMemory = -108;
 
 extern "C" {
 
@@ -72,14 +72,14 @@ int16_t TemporaryBuffers::allocate(int32_t size, int32_t* bufferId)
     requests.push_back(size);
     if (bufferId == nullptr || size < 0) {
         protocolErrors.push_back("buffer allocation with a bad size or no id");
-        return noMemory;
+        return resultNoMemory;
     }
     if (faults.largestBuffer >= 0 && size > faults.largestBuffer)
-        return noMemory;
+        return resultNoMemory;
     Buffer buffer;
     buffer.bytes.reset(new (std::nothrow) uint8_t[size == 0 ? 1 : size]);
     if (!buffer.bytes)
-        return noMemory;
+        return resultNoMemory;
     buffer.size = size;
     int32_t id = nextId_++;
     buffers_.emplace(id, std::move(buffer));

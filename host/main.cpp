@@ -164,81 +164,84 @@ bool hasPngExtension(const std::string& path)
     return path.size() >= 4 && path.compare(path.size() - 4, 4, ".png") == 0;
 }
 
+// Reads the argument at argv[i], and the value of an option that takes
+// one, into line; what is not an option goes to positional. Answers false,
+// with a message printed, when the argument makes no sense.
+bool parseArgument(int argc, char** argv, int& i, CommandLine& line, std::vector<std::string>& positional)
+{
+    std::string arg = argv[i];
+    auto value = [&](std::string& into) {
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "tessary-host: %s needs a value\n", arg.c_str());
+            return false;
+        }
+        into = argv[++i];
+        return true;
+    };
+    if (arg == "-h" || arg == "--help") {
+        std::fputs(usage, stdout);
+        std::exit(0);
+    } else if (arg == "-o" || arg == "--output") {
+        return value(line.output);
+    } else if (arg == "--module") {
+        return value(line.modulePath);
+    } else if (arg == "--host-version") {
+        return value(line.hostVersion);
+    } else if (arg == "--no-version-translation") {
+        line.versionRecord.withTranslation = false;
+    } else if (arg == "--no-internal-name") {
+        line.versionRecord.withInternalName = false;
+    } else if (arg == "--interactive") {
+        line.interactive = true;
+    } else if (arg == "--stretch" || arg == "--a" || arg == "--black" || arg == "--white" || arg == "--image" ||
+               arg == "--plane" || arg == "--depth" || arg == "--nulls" || arg == "--histogram") {
+        std::string choice, error;
+        if (!value(choice))
+            return false;
+        if (!parseImportChoice(arg, choice, line.choices, error)) {
+            std::fprintf(stderr, "tessary-host: %s\n", error.c_str());
+            return false;
+        }
+        line.dialog = true;
+    } else if (arg == "--fault") {
+        std::string fault, error;
+        if (!value(fault))
+            return false;
+        if (!parseHostFault(fault, line.faults, error)) {
+            std::fprintf(stderr, "tessary-host: %s\n", error.c_str());
+            return false;
+        }
+    } else if (arg == "--dialog") {
+        line.dialog = true;
+    } else if (arg == "--window") {
+        line.window = true;
+        line.dialog = true;
+    } else if (arg == "--actions") {
+        line.dialog = true;
+        return value(line.actionsPath);
+    } else if (arg == "--snapshot") {
+        line.dialog = true;
+        return value(line.snapshotPath);
+    } else if (arg == "--no-transparency") {
+        line.transparency = false;
+    } else if (arg == "-v" || arg == "--verbose") {
+        line.verbose = true;
+    } else if (!arg.empty() && arg[0] == '-') {
+        std::fprintf(stderr, "tessary-host: unknown option %s\n", arg.c_str());
+        return false;
+    } else {
+        positional.push_back(arg);
+    }
+    return true;
+}
+
 // Answers false, with a message printed, when the arguments make no sense.
 bool parse(int argc, char** argv, CommandLine& line)
 {
     std::vector<std::string> positional;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](std::string& into) {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "tessary-host: %s needs a value\n", arg.c_str());
-                return false;
-            }
-            into = argv[++i];
-            return true;
-        };
-        if (arg == "-h" || arg == "--help") {
-            std::fputs(usage, stdout);
-            std::exit(0);
-        } else if (arg == "-o" || arg == "--output") {
-            if (!value(line.output))
-                return false;
-        } else if (arg == "--module") {
-            if (!value(line.modulePath))
-                return false;
-        } else if (arg == "--host-version") {
-            if (!value(line.hostVersion))
-                return false;
-        } else if (arg == "--no-version-translation") {
-            line.versionRecord.withTranslation = false;
-        } else if (arg == "--no-internal-name") {
-            line.versionRecord.withInternalName = false;
-        } else if (arg == "--interactive") {
-            line.interactive = true;
-        } else if (arg == "--stretch" || arg == "--a" || arg == "--black" || arg == "--white" ||
-                   arg == "--image" || arg == "--plane" || arg == "--depth" || arg == "--nulls" ||
-                   arg == "--histogram") {
-            std::string choice, error;
-            if (!value(choice))
-                return false;
-            if (!parseImportChoice(arg, choice, line.choices, error)) {
-                std::fprintf(stderr, "tessary-host: %s\n", error.c_str());
-                return false;
-            }
-            line.dialog = true;
-        } else if (arg == "--fault") {
-            std::string fault, error;
-            if (!value(fault))
-                return false;
-            if (!parseHostFault(fault, line.faults, error)) {
-                std::fprintf(stderr, "tessary-host: %s\n", error.c_str());
-                return false;
-            }
-        } else if (arg == "--dialog") {
-            line.dialog = true;
-        } else if (arg == "--window") {
-            line.window = true;
-            line.dialog = true;
-        } else if (arg == "--actions") {
-            if (!value(line.actionsPath))
-                return false;
-            line.dialog = true;
-        } else if (arg == "--snapshot") {
-            if (!value(line.snapshotPath))
-                return false;
-            line.dialog = true;
-        } else if (arg == "--no-transparency") {
-            line.transparency = false;
-        } else if (arg == "-v" || arg == "--verbose") {
-            line.verbose = true;
-        } else if (!arg.empty() && arg[0] == '-') {
-            std::fprintf(stderr, "tessary-host: unknown option %s\n", arg.c_str());
+    for (int i = 1; i < argc; ++i)
+        if (!parseArgument(argc, argv, i, line, positional))
             return false;
-        } else {
-            positional.push_back(arg);
-        }
-    }
     if (positional.empty()) {
         std::fputs(usage, stderr);
         return false;
@@ -339,6 +342,58 @@ int aboutExitCode(const PluginHost& host, int16_t result)
     return 1;
 }
 
+// What the user does in the dialogs: the choices first, then the file's
+// actions; after choices, OK unless the file ended the dialog itself or a
+// person is at the window. Null when the command line asks for nothing.
+std::unique_ptr<ActionScript> userScript(const CommandLine& line)
+{
+    if (line.actionsPath.empty() && !line.choices.any())
+        return nullptr;
+    auto script = std::make_unique<ActionScript>();
+    line.choices.addTo(*script, line.transparency);
+    if (!line.actionsPath.empty())
+        for (const UserAction& action : readUserActions(line.actionsPath))
+            script->add(action);
+    if (line.choices.any() && !script->endsDialog() && !line.window)
+        script->add(UserAction(UserAction::Kind::ok));
+    return script;
+}
+
+// Whether a dialog run's user could not do what it was told; prints why.
+bool userFailed(const PluginHost& host)
+{
+    bool failed = false;
+    for (const DialogRun& run : host.dialogs.runs) {
+        if (!run.failure.empty()) {
+            std::fprintf(stderr, "tessary-host: %s\n", run.failure.c_str());
+            failed = true;
+        }
+    }
+    return failed;
+}
+
+// The import's end for the person: why it failed, or the picture, written
+// out or shown.
+int finishImport(const PluginHost& host, const CommandLine& line, int16_t result, DesktopDialogs* desktop)
+{
+    if (result != resultSuccess) {
+        std::fprintf(stderr, "tessary-host: %s: %s (result %d)\n", line.file.c_str(),
+                     host.failureReason(result).c_str(), result);
+        return 1;
+    }
+    const Picture& picture = host.receiver.picture;
+    std::printf("picture: %d x %d, %d bits, %d plane%s\n", picture.width, picture.height, picture.depth,
+                picture.planeCount, picture.planeCount == 1 ? "" : "s");
+    if (!line.output.empty()) {
+        writePicture(picture, line.output);
+        std::printf("wrote %s\n", line.output.c_str());
+    } else if (desktop != nullptr) {
+        std::fflush(stdout);
+        desktop->view(picture, line.file);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -370,19 +425,9 @@ int main(int argc, char** argv)
         host.presetTransparency = line.transparency;
         host.dialogs.finalSnapshotPath = line.snapshotPath;
         line.faults.applyTo(host);
-        std::unique_ptr<ActionScript> script;
-        if (!line.actionsPath.empty() || line.choices.any()) {
-            // The choices first, then the file's actions; after choices, OK
-            // unless the file ended the dialog itself.
-            script = std::make_unique<ActionScript>();
-            line.choices.addTo(*script, line.transparency);
-            if (!line.actionsPath.empty())
-                for (const UserAction& action : readUserActions(line.actionsPath))
-                    script->add(action);
-            if (line.choices.any() && !script->endsDialog() && !line.window)
-                script->add(UserAction(UserAction::Kind::ok));
+        std::unique_ptr<ActionScript> script = userScript(line);
+        if (script)
             host.dialogs.user = [&script](ModalDialog& dialog) { script->play(dialog); };
-        }
         std::unique_ptr<DesktopDialogs> desktop;
         if (line.window) {
             desktop = std::make_unique<DesktopDialogs>(script.get());
@@ -395,35 +440,13 @@ int main(int argc, char** argv)
         if (script)
             for (const std::string& note : script->notes())
                 std::fprintf(stderr, "tessary-host: %s\n", note.c_str());
-        bool userFailed = false;
-        for (const DialogRun& run : host.dialogs.runs) {
-            if (!run.failure.empty()) {
-                std::fprintf(stderr, "tessary-host: %s\n", run.failure.c_str());
-                userFailed = true;
-            }
-        }
-        if (userFailed)
+        if (userFailed(host))
             return 2;
         if (script && script->remaining() != 0)
             std::fprintf(stderr, "tessary-host: %zu actions were left over\n", script->remaining());
         if (line.command == "about")
             return aboutExitCode(host, result);
-        if (result != resultSuccess) {
-            std::fprintf(stderr, "tessary-host: %s: %s (result %d)\n", line.file.c_str(),
-                         host.failureReason(result).c_str(), result);
-            return 1;
-        }
-        const Picture& picture = host.receiver.picture;
-        std::printf("picture: %d x %d, %d bits, %d plane%s\n", picture.width, picture.height, picture.depth,
-                    picture.planeCount, picture.planeCount == 1 ? "" : "s");
-        if (!line.output.empty()) {
-            writePicture(picture, line.output);
-            std::printf("wrote %s\n", line.output.c_str());
-        } else if (desktop) {
-            std::fflush(stdout);
-            desktop->view(picture, line.file);
-        }
-        return 0;
+        return finishImport(host, line, result, desktop.get());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tessary-host: %s\n", error.what());
         return 2;

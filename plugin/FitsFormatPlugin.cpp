@@ -5,7 +5,10 @@
 #include "AboutBox.h"
 #include "HostProtocol.h"
 #include "ImportDialog.h"
+#include "ImportSubject.h"
+#include "ModuleState.h"
 #include "OutputOptions.h"
+#include "PersistentOptions.h"
 #include "SuiteRef.h"
 
 namespace {
@@ -60,7 +63,7 @@ void FitsFormatPlugin::startRead()
     if (!hostTakesSixteenBits(hostVersion.major))
         image.outputDepth = eightBitOutput;
     if (interactive())
-        runImportDialog(*this);
+        runImportDialog(dialogSubject());
 
     FormatParams* block = params();
     int32_t width = 0;
@@ -72,7 +75,7 @@ void FitsFormatPlugin::startRead()
     block->depth = static_cast<int16_t>(image.outputDepth);
     // The transparency plane follows only when undefined pixels are to be
     // transparent, as the transfer will deliver them.
-    block->planes = static_cast<int16_t>(nullValueMode == -1 ? image.outputPlaneCount() : 1);
+    block->planes = static_cast<int16_t>(nullValueMode == nullsTransparent ? image.outputPlaneCount() : 1);
 }
 
 void FitsFormatPlugin::continueRead()
@@ -118,4 +121,9 @@ void FitsFormatPlugin::freeBuffer(int32_t bufferId)
         return;
     allocatedWith_.unlockProc(bufferId);
     allocatedWith_.freeProc(bufferId);
+}
+
+ImportSubject FitsFormatPlugin::dialogSubject()
+{
+    return {this, &image, &nullValueMode, moduleState::persistentOptions};
 }

@@ -7,8 +7,11 @@
 #include "FitsImage.h"
 #include "FormatPlugin.h"
 #include "HostVersionInfo.h"
+#include "ImportSubject.h"
+#include "ImageHost.h"
+#include "NullValueMode.h"
 
-class FitsFormatPlugin : public FormatPlugin {
+class FitsFormatPlugin : public FormatPlugin, public ImageHost {
 public:
     FitsFormatPlugin() = default;
     ~FitsFormatPlugin() override = default;
@@ -18,18 +21,23 @@ public:
     void startRead() override;
     void continueRead() override;
 
-    // A locked temporary buffer of the host, or null when the host cannot
-    // give one; bufferId receives its id (0 on failure).
-    void* allocateLockedBuffer(int32_t size, int32_t& bufferId);
-    // Returns a buffer through the routines it was allocated with, whatever
-    // the host's block holds by now.
-    void freeBuffer(int32_t bufferId);
+    // The image's side of the import. A buffer goes back through the
+    // routines it was allocated with, whatever the host's block holds by now.
+    void* allocateLockedBuffer(int32_t size, int32_t& bufferId) override;
+    void freeBuffer(int32_t bufferId) override;
+    [[noreturn]] void raiseImport(int16_t code) override { throw setResult(code); }
+    FormatParams* hostParams() const override { return params(); }
+    uint8_t hostMajorVersion() const override { return hostVersion.major; }
+    int16_t importResult() const override { return result(); }
+    void setImportResult(int16_t code) override { setResult(code); }
 
     // Opens the file, holds the loaded plane and delivers the stretched image.
     FitsImage image;
-    // 0: undefined pixels delivered black; -1: delivered transparent.
-    int32_t nullValueMode = -1;
+    NullValueMode nullValueMode = nullsTransparent;
     HostVersionInfo hostVersion;
+
+    // What the import dialog works on: this import's image and choices.
+    ImportSubject dialogSubject();
 
 private:
     BufferProcs* usableBufferProcs() const;

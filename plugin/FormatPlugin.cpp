@@ -9,9 +9,9 @@ bool finishesObject(int16_t selector)
     switch (selector) {
     case selectorAbout:
     case selectorReadFinish:
-    case 8:
-    case 12:
-    case 16:
+    case selectorOptionsFinish:
+    case selectorEstimateFinish:
+    case selectorWriteFinish:
         return true;
     default:
         return false;

@@ -2,7 +2,6 @@
 
 namespace moduleState {
 
-SuiteBroker* suiteBroker = nullptr;
 HostHandle dataHandle = nullptr;
 PersistentOptions* persistentOptions = nullptr;
 FitsFormatPlugin* livePlugin = nullptr;

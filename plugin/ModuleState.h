@@ -1,7 +1,9 @@
-// Module-wide state of the entry point. The host calls one selector at a
-// time on one thread, so none of it is locked.
+// Module-wide state of the entry point, beside the broker of the call under
+// way (HostCall.h, in support/ for the layers beneath). The host calls one
+// selector at a time on one thread, so none of it is locked.
 #pragma once
 
+#include "HostCall.h"
 #include "HostSuites.h"
 
 class FitsFormatPlugin;
@@ -9,9 +11,6 @@ struct PersistentOptions;
 
 namespace moduleState {
 
-// Broker of the current call; null between calls. The suite references and
-// the allocation operators work only while it is set.
-extern SuiteBroker* suiteBroker;
 // Copy of the data word: the handle that holds the persistent options.
 extern HostHandle dataHandle;
 // The persistent options, locked for the duration of a call.

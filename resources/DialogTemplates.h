@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "DialogResourceFormat.h"
+#include "ModuleDialogs.h"
 
 struct ItemTemplate {
     int32_t number;
@@ -29,10 +30,6 @@ struct DialogTemplate {
     const ItemTemplate* items;  // in drawing order, back to front
     size_t itemCount;
 };
-
-inline constexpr int32_t aboutDialogResource = 16000;
-inline constexpr int32_t importDialogResource = 16001;
-inline constexpr int32_t aboutBitmapResource = 1;
 
 struct DialogTemplateList {
     const DialogTemplate* first;

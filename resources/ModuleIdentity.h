@@ -4,15 +4,15 @@
 
 #include <cstdint>
 
+#include "ModuleVersion.h"
+
 inline constexpr char moduleDisplayName[] = "FITS Veyrant";
-inline constexpr char moduleVersionLine[] = "Version 1.0.1";
 // The module's file, as its version record names it.
 inline constexpr char moduleFileName[] = "FitsFormat.kvf";
 
 // The ids under which the module files its resources.
 inline constexpr int propertyListId = 16000;
 inline constexpr int terminologyId = 16000;
-inline constexpr int aboutBitmapId = 1;
 
 // The terminology's class, which the property list's terminology link names.
 inline constexpr uint32_t terminologyClassCode = 0x74657850;

@@ -6,7 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 arch=${1:-i386}
-jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
+source "$root/scripts/jobs.sh"
 
 case "$arch" in
   i386) flags=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/i386.cmake") ;;

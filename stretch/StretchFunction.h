@@ -1,9 +1,12 @@
 // The functions that compress a plane's dynamic range before the black and
-// white levels map it to output. The values are also the positions in the
+// white levels map it to output, and the operations that apply them to a
+// row of values in place. The values are also the positions in the
 // dialog's list of functions.
 #pragma once
 
 #include <cstdint>
+
+#include "LevelMap.h"
 
 enum class StretchFunction : int32_t {
     Linear = 0,   // the sample itself
@@ -12,3 +15,12 @@ enum class StretchFunction : int32_t {
     SqrtLog = 3,  // sqrt(log10(sample + a))
     LogLog = 4,   // log10(log10(sample + a))
 };
+
+// Each rewrites count values as the levelled g(v + a); where g is not
+// defined, or v is NaN, the value becomes undefinedValue. Linear ignores a,
+// and a NaN stays NaN through it.
+void stretchLinear(double* values, int32_t count, LevelMap levels);
+void stretchLog(double* values, int32_t count, double a, LevelMap levels, double undefinedValue);
+void stretchSqrt(double* values, int32_t count, double a, LevelMap levels, double undefinedValue);
+void stretchSqrtLog(double* values, int32_t count, double a, LevelMap levels, double undefinedValue);
+void stretchLogLog(double* values, int32_t count, double a, LevelMap levels, double undefinedValue);

@@ -10,7 +10,8 @@
 #include <new>
 
 #include "BlockRegistry.h"
-#include "ModuleState.h"
+#include "HostProtocol.h"
+#include "HostCall.h"
 #include "Platform.h"
 
 namespace {
@@ -24,8 +25,6 @@ constexpr uint32_t guardLength = 4;
 // to 8; with 64-bit pointers to the 16 bytes the ordinary allocator aligns to.
 constexpr uint32_t frontLength =
     sizeof(void*) == 8 ? 16 : alignof(double) > guardLength ? alignof(double) : guardLength;
-constexpr int16_t noBrokerResult = -50;
-constexpr int16_t noMemoryResult = -108;
 
 bool guardIntact(const uint8_t* guard)
 {
@@ -39,30 +38,30 @@ void* allocateGuarded(std::size_t size)
 {
     SuiteBroker* broker = moduleState::suiteBroker;
     if (broker == nullptr)
-        throw noBrokerResult;
+        throw resultGeneralFailure;
     // The broker takes 32-bit lengths; a request it cannot express is one it
     // cannot satisfy.
     if (size > UINT32_MAX - frontLength - guardLength)
-        throw noMemoryResult;
+        throw resultNoMemory;
     // An untracked block could never be told from a foreign address, so it
     // could never be handed back.
     if (blockRegistry.isFull()) {
         OutputDebugStringA("MW:MEMCHECK FULL!\n");
-        throw noMemoryResult;
+        throw resultNoMemory;
     }
     uint32_t blockLength = static_cast<uint32_t>(size) + frontLength + guardLength;
     void* block = nullptr;
     if (broker->allocateBlock(blockLength, &block) != 0)
-        throw noMemoryResult;
+        throw resultNoMemory;
     // An operator that may throw must never answer null: the caller would
     // construct its object there.
     if (block == nullptr)
-        throw noMemoryResult;
+        throw resultNoMemory;
     void* area = static_cast<uint8_t*>(block) + frontLength;
     // An address that is registered already is a live block of the module:
     // the host has handed it out twice, and it is not this block's to free.
     if (!blockRegistry.add(area, blockLength))
-        throw noMemoryResult;
+        throw resultNoMemory;
     std::memset(block, guardByte, blockLength);
     return area;
 }

@@ -20,6 +20,12 @@ inline constexpr int16_t selectorReadPrepare = 1;
 inline constexpr int16_t selectorReadStart = 2;
 inline constexpr int16_t selectorReadContinue = 3;
 inline constexpr int16_t selectorReadFinish = 4;
+// The host's other phases come in fours like reading: prepare, start,
+// continue, finish. A reader does no work in them, but their finish
+// selectors end the object as selectorReadFinish does.
+inline constexpr int16_t selectorOptionsFinish = 8;
+inline constexpr int16_t selectorEstimateFinish = 12;
+inline constexpr int16_t selectorWriteFinish = 16;
 inline constexpr int16_t selectorLastFormat = 17;
 
 inline constexpr int16_t resultSuccess = 0;

@@ -40,7 +40,7 @@ void DialogTest::openFile(const std::vector<TestImage>& images)
 void DialogTest::runInit()
 {
     resetDialogState();
-    dialogState::dialogPlugin = &plugin;
+    dialogState::subject = plugin.dialogSubject();
     dialogState::dialogRef = fake.dialog();
     using GroupInit = void (*)(LumoDialog);
     for (GroupInit init : {&initPixelMarks, &initStatisticsTexts, &initLevelLabels, &initProgressStrip,

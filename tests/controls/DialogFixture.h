@@ -15,6 +15,7 @@
 #include "FitsFixture.h"
 #include "FitsFormatPlugin.h"
 #include "PersistentOptions.h"
+#include "ModuleDialogs.h"
 
 // One image HDU of a test file: its samples in file order.
 struct TestImage {
@@ -39,8 +40,8 @@ protected:
     int previewRedraws() { return fake.item(previewPaneItem).redrawRequests; }
     int histogramRedraws() { return fake.item(histogramPaneItem).redrawRequests; }
 
-    static constexpr int32_t previewPaneItem = 3;
-    static constexpr int32_t histogramPaneItem = 10;
+    static constexpr int32_t previewPaneItem = importItem::previewPane;
+    static constexpr int32_t histogramPaneItem = importItem::histogramPane;
 
     TempDir dir;
     std::string path;

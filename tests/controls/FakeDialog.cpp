@@ -5,26 +5,35 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "DialogTemplates.h"
 #include "ModuleState.h"
 
 FakeDialog* FakeDialog::active_ = nullptr;
 
 namespace {
 
-constexpr int32_t lastItem = 57;
-constexpr int32_t listItems[] = {15, 37};
-constexpr int32_t sliderItems[] = {13, 14};
-// Groups of radio buttons, as the resource numbers them.
-constexpr int32_t radioGroups[][2] = {{41, 42}, {53, 54}, {56, 57}};
+// The import dialog's items as its template has them: their numbers and
+// kinds, and so its lists, sliders and radio groups.
+const DialogTemplate& importTemplate()
+{
+    for (const DialogTemplate& dialog : dialogTemplates())
+        if (dialog.resourceId == importDialogId)
+            return dialog;
+    throw std::logic_error("no import dialog template");
+}
 
-// Pixel bounds in the dialog's client area: a 400 x 300 preview pane, a
-// 263 x 98 histogram pane and 400-pixel sliders.
+// Pixel bounds in the dialog's client area, round sizes of the fake's own
+// rather than the template's: a 400 x 300 preview pane, a 263 x 98
+// histogram pane and 400-pixel sliders.
 const struct {
     int32_t number;
     LumoRect bounds;
 } itemBounds[] = {
-    {3, {6, 6, 406, 306}},     {4, {6, 318, 406, 324}},   {10, {6, 380, 269, 478}},
-    {13, {6, 540, 406, 558}}, {14, {6, 564, 406, 582}},
+    {importItem::previewPane, {6, 6, 406, 306}},
+    {importItem::progressStrip, {6, 318, 406, 324}},
+    {importItem::histogramPane, {6, 380, 269, 478}},
+    {importItem::blackSlider, {6, 540, 406, 558}},
+    {importItem::whiteSlider, {6, 564, 406, 582}},
 };
 
 // The module may keep a table across tests, so the tables live as long as the program.
@@ -49,7 +58,9 @@ float clamped(const LumoItemRecord& item, float value)
 
 bool isSlider(int32_t number)
 {
-    return std::find(std::begin(sliderItems), std::end(sliderItems), number) != std::end(sliderItems);
+    const DialogTemplate& dialog = importTemplate();
+    return std::any_of(dialog.items, dialog.items + dialog.itemCount,
+                       [&](const ItemTemplate& item) { return item.number == number && item.kind == ItemKind::slider; });
 }
 
 }  // namespace
@@ -57,19 +68,25 @@ bool isSlider(int32_t number)
 FakeDialog::FakeDialog() : next_(moduleState::suiteBroker)
 {
     active_ = this;
-    for (int32_t number = 1; number <= lastItem; ++number) {
+    // Radio buttons with consecutive numbers, adjacent in the table, form one group.
+    const DialogTemplate& dialog = importTemplate();
+    int32_t radioGroups = 0;
+    const ItemTemplate* previous = nullptr;
+    for (const ItemTemplate* source = dialog.items; source != dialog.items + dialog.itemCount; ++source) {
         auto item = std::make_unique<LumoItemRecord>();
-        item->number = number;
-        items_[number] = std::move(item);
+        item->number = source->number;
+        if (source->kind == ItemKind::dropDownList) {
+            item->list = std::make_unique<LumoListRecord>();
+            item->list->owner = item.get();
+        }
+        if (source->kind == ItemKind::radioButton) {
+            const bool continues = previous != nullptr && previous->kind == ItemKind::radioButton &&
+                                   previous->number + 1 == source->number;
+            item->radioGroup = continues ? radioGroups - 1 : radioGroups++;
+        }
+        items_[source->number] = std::move(item);
+        previous = source;
     }
-    for (int32_t number : listItems) {
-        LumoItemRecord& list = *items_[number];
-        list.list = std::make_unique<LumoListRecord>();
-        list.list->owner = &list;
-    }
-    for (size_t group = 0; group < std::size(radioGroups); ++group)
-        for (int32_t number : radioGroups[group])
-            items_[number]->radioGroup = static_cast<int32_t>(group);
     for (const auto& placed : itemBounds)
         items_[placed.number]->bounds = placed.bounds;
 

@@ -13,15 +13,16 @@
 #include "HistogramView.h"
 #include "ImportDialog.h"
 #include "NumberText.h"
+#include "ModuleDialogs.h"
 
 namespace {
 
 constexpr double minusInfinity = -std::numeric_limits<double>::infinity();
 
-constexpr int32_t axisLabel = 9;
-constexpr int32_t progressStrip = 4;
-constexpr int32_t linearRadio = 53;
-constexpr int32_t logarithmicRadio = 54;
+constexpr int32_t axisLabel = importItem::histogramAxisLabel;
+constexpr int32_t progressStrip = importItem::progressStrip;
+constexpr int32_t linearRadio = importItem::linearAxis;
+constexpr int32_t logarithmicRadio = importItem::logarithmicAxis;
 
 // The example pane is 98 pixels high.
 constexpr int32_t paneHeight = 98;

@@ -15,23 +15,24 @@
 #include "ImageSelector.h"
 #include "ImportDialog.h"
 #include "SampleFiles.h"
+#include "ModuleDialogs.h"
 
 namespace {
 
-constexpr int32_t widthValue = 18;
+constexpr int32_t widthValue = importItem::width;
 constexpr int32_t heightValue = 20;
-constexpr int32_t minimumValue = 22;
-constexpr int32_t maximumValue = 24;
-constexpr int32_t meanValue = 27;
-constexpr int32_t stdDevValue = 29;
-constexpr int32_t lowEnd = 11;
-constexpr int32_t highEnd = 12;
-constexpr int32_t planeList = 15;
-constexpr int32_t eightBitRadio = 41;
-constexpr int32_t blackEdit = 43;
-constexpr int32_t whiteEdit = 45;
-constexpr int32_t blackNulls = 56;
-constexpr int32_t transparentNulls = 57;
+constexpr int32_t minimumValue = importItem::minimum;
+constexpr int32_t maximumValue = importItem::maximum;
+constexpr int32_t meanValue = importItem::mean;
+constexpr int32_t stdDevValue = importItem::stdDev;
+constexpr int32_t lowEnd = importItem::lowEnd;
+constexpr int32_t highEnd = importItem::highEnd;
+constexpr int32_t planeList = importItem::planeList;
+constexpr int32_t eightBitRadio = importItem::eightBit;
+constexpr int32_t blackEdit = importItem::blackEdit;
+constexpr int32_t whiteEdit = importItem::whiteEdit;
+constexpr int32_t blackNulls = importItem::blackNulls;
+constexpr int32_t transparentNulls = importItem::transparentNulls;
 
 TEST(PlaneEntryValueTest, IndexAboveThePlaneNumber)
 {

@@ -8,15 +8,16 @@
 
 #include "DialogFixture.h"
 #include "OutputOptions.h"
+#include "ModuleDialogs.h"
 
 namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-constexpr int32_t eightBitRadio = 41;
-constexpr int32_t sixteenBitRadio = 42;
-constexpr int32_t blackNulls = 56;
-constexpr int32_t transparentNulls = 57;
+constexpr int32_t eightBitRadio = importItem::eightBit;
+constexpr int32_t sixteenBitRadio = importItem::sixteenBit;
+constexpr int32_t blackNulls = importItem::blackNulls;
+constexpr int32_t transparentNulls = importItem::transparentNulls;
 
 TEST(OutputOptionRulesTest, WhatEachHostTakes)
 {
@@ -69,7 +70,7 @@ TEST_P(OutputRadioTest, InitOffersWhatTheHostTakes)
 {
     const RadioCase& c = GetParam();
     plugin.hostVersion.major = static_cast<uint8_t>(c.hostMajor);
-    plugin.nullValueMode = -1;
+    plugin.nullValueMode = nullsTransparent;
     openPlane(c.bitpix, c.withNulls);
     runInit();
 

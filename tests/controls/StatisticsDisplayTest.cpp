@@ -8,21 +8,22 @@
 
 #include "DialogFixture.h"
 #include "NumberText.h"
+#include "ModuleDialogs.h"
 
 namespace {
 
-constexpr int32_t widthValue = 18;
+constexpr int32_t widthValue = importItem::width;
 constexpr int32_t heightValue = 20;
-constexpr int32_t minimumValue = 22;
-constexpr int32_t maximumValue = 24;
-constexpr int32_t meanValue = 27;
-constexpr int32_t stdDevValue = 29;
-constexpr int32_t readoutX = 31;
-constexpr int32_t readoutY = 33;
-constexpr int32_t readoutValue = 35;
-constexpr int32_t stretchList = 37;
-constexpr int32_t blackEdit = 43;
-constexpr int32_t whiteEdit = 45;
+constexpr int32_t minimumValue = importItem::minimum;
+constexpr int32_t maximumValue = importItem::maximum;
+constexpr int32_t meanValue = importItem::mean;
+constexpr int32_t stdDevValue = importItem::stdDev;
+constexpr int32_t readoutX = importItem::readoutX;
+constexpr int32_t readoutY = importItem::readoutY;
+constexpr int32_t readoutValue = importItem::readoutValue;
+constexpr int32_t stretchList = importItem::stretchList;
+constexpr int32_t blackEdit = importItem::blackEdit;
+constexpr int32_t whiteEdit = importItem::whiteEdit;
 
 constexpr int32_t integerUnits = 10;
 constexpr int32_t logEntry = 1;

@@ -13,22 +13,23 @@
 #include "DialogFixture.h"
 #include "DialogState.h"
 #include "StretchControls.h"
+#include "ModuleDialogs.h"
 
 namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-constexpr int32_t lowEnd = 11;
-constexpr int32_t highEnd = 12;
-constexpr int32_t blackSlider = 13;
-constexpr int32_t whiteSlider = 14;
-constexpr int32_t applyButton = 25;
-constexpr int32_t meanText = 27;
-constexpr int32_t stdDevText = 29;
-constexpr int32_t stretchList = 37;
-constexpr int32_t stretchA = 39;
-constexpr int32_t blackEdit = 43;
-constexpr int32_t whiteEdit = 45;
+constexpr int32_t lowEnd = importItem::lowEnd;
+constexpr int32_t highEnd = importItem::highEnd;
+constexpr int32_t blackSlider = importItem::blackSlider;
+constexpr int32_t whiteSlider = importItem::whiteSlider;
+constexpr int32_t applyButton = importItem::apply;
+constexpr int32_t meanText = importItem::mean;
+constexpr int32_t stdDevText = importItem::stdDev;
+constexpr int32_t stretchList = importItem::stretchList;
+constexpr int32_t stretchA = importItem::stretchA;
+constexpr int32_t blackEdit = importItem::blackEdit;
+constexpr int32_t whiteEdit = importItem::whiteEdit;
 
 constexpr int32_t logEntry = 1;
 

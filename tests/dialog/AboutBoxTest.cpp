@@ -38,7 +38,7 @@ protected:
     // Runs the about box with the module's init; user acts on it after init.
     int32_t runAbout(const std::function<void(ModalDialog&)>& user)
     {
-        return run(aboutDialogResource, user, initAboutBox);
+        return run(aboutDialogId, user, initAboutBox);
     }
 
     HostServices services;
@@ -84,7 +84,7 @@ TEST_F(AboutBoxTest, BoxTakesThePicturesSizeAroundItsCentre)
         LumoRect after{};
         LumoRect picture{};
         run(
-            aboutDialogResource,
+            aboutDialogId,
             [&](ModalDialog& dialog) {
                 lumoDialogSuiteTable.getBounds(&dialog, &after);
                 lumoItemSuiteTable.getBounds(item(dialog, 1), &picture);
@@ -235,7 +235,7 @@ TEST_F(AboutSelector, AnAboutBoxWithoutItsPictureFailsItsInitAndIsNotShown)
     // The module's about dialog with its picture numbered 2.
     const DialogTemplate* about = nullptr;
     for (const DialogTemplate& dialog : dialogTemplates())
-        if (dialog.resourceId == aboutDialogResource)
+        if (dialog.resourceId == aboutDialogId)
             about = &dialog;
     ASSERT_NE(about, nullptr);
     ASSERT_EQ(about->itemCount, 1u);
@@ -247,7 +247,7 @@ TEST_F(AboutSelector, AnAboutBoxWithoutItsPictureFailsItsInitAndIsNotShown)
     PluginHost host(FITS_MODULE_PATH);
     std::vector<ModuleResource> resources = host.dialogs.resources.all();
     for (ModuleResource& resource : resources)
-        if (resource.type == dialogType && resource.id == aboutDialogResource)
+        if (resource.type == dialogType && resource.id == aboutDialogId)
             resource.data = dialogResourceBytes(withoutItemOne);
     host.dialogs.resources = ModuleResources(std::move(resources));
     host.withDialogs = true;

@@ -19,7 +19,7 @@ protected:
     void disturb()
     {
         using namespace dialogState;
-        dialogPlugin = reinterpret_cast<FitsFormatPlugin*>(&broker);
+        subject.image = reinterpret_cast<FitsImage*>(&broker);
         dialogRef = reinterpret_cast<LumoDialog>(&broker);
         Histogram& h = *histogram;
         h.bins.assign(258, 3.0);
@@ -62,7 +62,7 @@ TEST_F(DialogStateTest, ResetGivesTheStartValues)
     resetDialogState();
 
     using namespace dialogState;
-    EXPECT_EQ(dialogPlugin, nullptr);
+    EXPECT_EQ(subject.image, nullptr);
     EXPECT_EQ(dialogRef, nullptr);
 
     Histogram& h = *histogram;

@@ -26,14 +26,15 @@
 #include "SampleFiles.h"
 #include "UserAction.h"
 #include "VersionRecord.h"
+#include "ModuleDialogs.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int okButton = 1, previewPane = 3, zoomOut = 5, zoomLabel = 6, zoomIn = 7;
-constexpr int xValue = 31, yValue = 33, pixelValue = 35;
-constexpr int previewCheck = 47, markUndefined = 49, markWhite = 50, markBlack = 51;
+constexpr int okButton = importItem::ok, previewPane = importItem::previewPane, zoomOut = importItem::zoomOut, zoomLabel = importItem::zoomLabel, zoomIn = importItem::zoomIn;
+constexpr int xValue = importItem::readoutX, yValue = importItem::readoutY, pixelValue = importItem::readoutValue;
+constexpr int previewCheck = importItem::preview, markUndefined = importItem::markUndefined, markWhite = importItem::markWhiteClip, markBlack = importItem::markBlackClip;
 
 void act(ModalDialog& dialog, const std::string& lines)
 {

@@ -24,14 +24,15 @@
 #include "PluginHost.h"
 #include "SampleFiles.h"
 #include "UserAction.h"
+#include "ModuleDialogs.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int lowEndText = 11, highEndText = 12;
-constexpr int minimumText = 22, maximumText = 24, meanText = 27, stdDevText = 29;
-constexpr int aEdit = 39, blackEdit = 43, whiteEdit = 45;
+constexpr int lowEndText = importItem::lowEnd, highEndText = importItem::highEnd;
+constexpr int minimumText = importItem::minimum, maximumText = importItem::maximum, meanText = importItem::mean, stdDevText = importItem::stdDev;
+constexpr int aEdit = importItem::stretchA, blackEdit = importItem::blackEdit, whiteEdit = importItem::whiteEdit;
 constexpr int watchedItems[] = {lowEndText, highEndText, minimumText, maximumText, meanText,
                                 stdDevText, aEdit,       blackEdit,   whiteEdit};
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <ostream>
@@ -239,6 +241,28 @@ TEST_F(PlaneTest, PlanesAreReadOnlyWhenTheChoiceChangesAndBlocksAreReusedWhileTh
 
     image.close();
     EXPECT_EQ(host.liveBuffers(), 0u);
+}
+
+TEST_F(PlaneTest, FailedReadLeavesCfitsiosAccountOnTheDebugChannel)
+{
+    openImage(-32, {2, 2, 2}, {1, 2, 3, 4, 5, 6, 7, 8});
+    const std::string channel = dir.file("debug.txt");
+    setenv("TESSARY_DEBUG_OUTPUT", channel.c_str(), 1);
+    const int32_t status = image.loadPlane(0, 3);
+    unsetenv("TESSARY_DEBUG_OUTPUT");
+
+    ASSERT_NE(status, 0);
+    std::ifstream in(channel);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_GE(lines.size(), 2u) << "the status line and at least one message of CFITSIO's stack";
+    const std::string first =
+        "CFITSIO: reading the plane's last sample failed with status " + std::to_string(status) + ": ";
+    EXPECT_EQ(lines[0].rfind(first, 0), 0u) << lines[0];
+    EXPECT_GT(lines[0].size(), first.size()) << "CFITSIO's text for the status";
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.rfind("CFITSIO: ", 0), 0u) << line;
 }
 
 TEST_F(PlaneTest, FailedReadKeepsThePlaneItsRangeAndLevels)

@@ -5,8 +5,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -26,6 +28,28 @@ struct BadInput {
     const char* file;  // a sample kind, or a name that does not exist
     const char* alert;
 };
+
+// Every file the editor must refuse, with its alert; every other sample imports.
+const BadInput badInputs[] = {
+    {"truncated-header.fits", notFits},  {"garbage.fits", notFits},
+    {"empty.fits", notFits},             {"text.fits", notFits},
+    {"does-not-exist.fits", notFits},    {"directory.fits", notFits},
+    {"table-only.fits", noImage},        {"unsupported-axes.fits", noImage},
+    {"naxis4-double.fits", noImage},     {"zero-axis.fits", noImage},
+    {"wide.fits", noImage},              {"truncated-data.fits", badData},
+    {"lying-header.fits", badData},      {"damaged-compressed.fits", badData},
+    {"text-axis.fits", badData},         {"text-naxis.fits", badData},
+    {"zero-tile.fits", badData},         {"damaged-rice.fits", badData},
+    {"damaged-plio.fits", badData},      {"damaged-hcompress.fits", badData},
+    {"huge-descriptor.fits", badData},   {"shared-tiles.fits", badData},
+    {"gzip-claim.fits.gz", badData},
+};
+
+bool isRefused(const std::string& file)
+{
+    return std::any_of(std::begin(badInputs), std::end(badInputs),
+                       [&](const BadInput& input) { return file == input.file; });
+}
 
 class BadInputTest : public testing::Test {
 protected:
@@ -50,21 +74,7 @@ TEST_F(BadInputTest, EachFileGetsItsAlertAndLeavesNothingBehind)
     // The generator really wrote what the table names.
     ASSERT_TRUE(fs::exists(dir_ / "garbage.fits"));
 
-    const BadInput cases[] = {
-        {"truncated-header.fits", notFits},  {"garbage.fits", notFits},
-        {"empty.fits", notFits},             {"text.fits", notFits},
-        {"does-not-exist.fits", notFits},    {"directory.fits", notFits},
-        {"table-only.fits", noImage},        {"unsupported-axes.fits", noImage},
-        {"naxis4-double.fits", noImage},     {"zero-axis.fits", noImage},
-        {"wide.fits", noImage},              {"truncated-data.fits", badData},
-        {"lying-header.fits", badData},      {"damaged-compressed.fits", badData},
-        {"text-axis.fits", badData},         {"text-naxis.fits", badData},
-        {"zero-tile.fits", badData},         {"damaged-rice.fits", badData},
-        {"damaged-plio.fits", badData},      {"damaged-hcompress.fits", badData},
-        {"huge-descriptor.fits", badData},   {"shared-tiles.fits", badData},
-        {"gzip-claim.fits.gz", badData},
-    };
-    for (const BadInput& c : cases) {
+    for (const BadInput& c : badInputs) {
         for (bool interactive : {true, false}) {
             SCOPED_TRACE(testing::Message() << c.file << (interactive ? " with the user" : " without"));
             PluginHost host(FITS_MODULE_PATH);
@@ -87,13 +97,15 @@ TEST_F(BadInputTest, EachFileGetsItsAlertAndLeavesNothingBehind)
 TEST_F(BadInputTest, EveryGoodSampleImports)
 {
     for (const samples::SampleKind& kind : samples::sampleKinds()) {
-        if (kind.damaged)
-            continue;
         const std::string name = kind.fileName;
-        if (name == "table-only.fits" || name == "unsupported-axes.fits" || name == "naxis4-double.fits" ||
-            name == "zero-axis.fits" || name == "wide.fits")
-            continue;
         SCOPED_TRACE(name);
+        // A damaged sample without its row would be imported nowhere.
+        if (kind.damaged) {
+            EXPECT_TRUE(isRefused(name));
+            continue;
+        }
+        if (isRefused(name))
+            continue;
         PluginHost host(FITS_MODULE_PATH);
         EXPECT_EQ(host.importFile((dir_ / name).string()), resultSuccess);
         EXPECT_TRUE(host.receiver.picture.complete());

@@ -108,7 +108,7 @@ TEST_F(ModuleLoadTest, DialogLargerThanTheScreenIsNotShown)
     // x86-64 asked for 10 GB, which unwound through the module's frames.
     Bytes module = elf_fixture::readFile(FITS_MODULE_PATH);
     for (const DialogTemplate& dialog : dialogTemplates()) {
-        if (dialog.resourceId != aboutDialogResource)
+        if (dialog.resourceId != aboutDialogId)
             continue;
         auto size = locate(module, dialogResourceBytes(dialog)) + 4;  // after the version and the flags
         std::fill(size, size + 4, 0xFF);

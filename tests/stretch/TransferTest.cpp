@@ -88,7 +88,7 @@ TEST_P(OutputTest, SamplesAreClampedAndTruncated)
     image.blackLevel = c.black;
     image.whiteLevel = c.white;
 
-    image.transferToHost(-1);
+    image.transferToHost(nullsTransparent);
 
     ASSERT_EQ(host.deliveries.size(), 1u);
     EXPECT_EQ(host.deliveries[0].samples, c.expected);
@@ -101,7 +101,7 @@ TEST_F(TransferTest, ConstantPlaneWithDefaultLevelsArrivesWhite)
 {
     loadImage(16, {3, 2}, {42, 42, 42, 42, 42, 42});
 
-    image.transferToHost(-1);
+    image.transferToHost(nullsTransparent);
 
     ASSERT_EQ(host.deliveries.size(), 2u);
     for (const FakeHost::Delivery& delivery : host.deliveries)
@@ -133,7 +133,7 @@ TEST_P(BlockTest, RowsArriveBottomFitsRowFirstIntoTheDescribedBlock)
     image.blackLevel = 0;
     image.whiteLevel = c.depth == 8 ? 255 : 65535;
 
-    image.transferToHost(-1);
+    image.transferToHost(nullsTransparent);
 
     const FormatParams& p = host.params;
     EXPECT_EQ(p.imageMode, c.imageMode);
@@ -170,7 +170,7 @@ struct TransparencyCase {
     const char* name;
     int32_t depth;
     uint8_t hostMajor;
-    int32_t nullValueMode;
+    NullValueMode nullValueMode;
     int32_t hostPreset;  // the transparency field as the host hands it over
     int16_t planes;
     uint32_t opaque;
@@ -182,11 +182,11 @@ void PrintTo(const TransparencyCase& c, std::ostream* out)
 }
 
 const TransparencyCase transparencyCases[] = {
-    {"EightBits", 8, 0, -1, -1, 2, 255},
-    {"SixteenBits", 16, 0, -1, -1, 2, 65535},
-    {"SixteenBitsForHost7", 16, 7, -1, -1, 2, 255},
-    {"NullsBlack", 16, 0, 0, -1, 1, 0},
-    {"HostWithoutTransparency", 8, 0, -1, 0, 1, 0},
+    {"EightBits", 8, 0, nullsTransparent, -1, 2, 255},
+    {"SixteenBits", 16, 0, nullsTransparent, -1, 2, 65535},
+    {"SixteenBitsForHost7", 16, 7, nullsTransparent, -1, 2, 255},
+    {"NullsBlack", 16, 0, nullsBlack, -1, 1, 0},
+    {"HostWithoutTransparency", 8, 0, nullsTransparent, 0, 1, 0},
 };
 
 class TransparencyTest : public TransferTest, public ::testing::WithParamInterface<TransparencyCase> {};
@@ -239,7 +239,7 @@ TEST_F(TransferTest, HostRefusalStopsBeforeTheNextRow)
     loadImage(-32, {1, 5}, {nan, 1, 2, 3, 4});
     host.advanceAnswers = {0, 0, -7};
 
-    image.transferToHost(-1);
+    image.transferToHost(nullsTransparent);
 
     ASSERT_EQ(host.deliveries.size(), 3u);
     EXPECT_EQ(host.deliveries[0].top, 4);

@@ -114,7 +114,7 @@ TEST_F(PictureTest, APictureWhoseBitmapTheModuleLacksShowsItsBackground)
             resources.push_back(resource);
     dialogs.resources = ModuleResources(std::move(resources));
 
-    run(aboutDialogResource, [](ModalDialog& dialog) {
+    run(aboutDialogId, [](ModalDialog& dialog) {
         DialogItem& picture = dialog.item(1);
         EXPECT_EQ(picture.picture, nullptr);
         dialog.paint();
@@ -148,11 +148,11 @@ TEST_F(PictureTest, PicturesOfOneDialogStayWithinTheirMemory)
     std::vector<ItemTemplate> items;
     for (int32_t number = 1; number <= 6; ++number)
         items.push_back({number, ItemKind::picture, "", 10 * number, 0, 10, 10, 1});
-    const DialogTemplate dialog{aboutDialogResource, false, 100, 20, "MS Shell Dlg", 8, items.data(), items.size()};
+    const DialogTemplate dialog{aboutDialogId, false, 100, 20, "MS Shell Dlg", 8, items.data(), items.size()};
     dialogs.resources = ModuleResources({{bitmapType, 1, plainBitmap(2048, 2048)},
-                                         {dialogType, aboutDialogResource, dialogResourceBytes(dialog)}});
+                                         {dialogType, aboutDialogId, dialogResourceBytes(dialog)}});
 
-    run(aboutDialogResource, [](ModalDialog& dialog) {
+    run(aboutDialogId, [](ModalDialog& dialog) {
         for (int32_t number = 1; number <= 6; ++number)
             EXPECT_EQ(dialog.item(number).picture != nullptr, number <= 4) << number;
     });

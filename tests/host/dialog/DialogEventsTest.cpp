@@ -47,7 +47,7 @@ protected:
 
 TEST_F(EventFixture, RadioButtonsAreExclusiveWithinTheirGroup)
 {
-    run(importDialogResource, [](ModalDialog& dialog) {
+    run(importDialogId, [](ModalDialog& dialog) {
         auto checked = [&](int32_t number) { return lumoItemSuiteTable.isChecked(item(dialog, number)) != 0; };
         lumoItemSuiteTable.setChecked(item(dialog, 41), 1);
         lumoItemSuiteTable.setChecked(item(dialog, 53), 1);
@@ -76,7 +76,7 @@ TEST_F(EventFixture, RadioButtonsAreExclusiveWithinTheirGroup)
 
 TEST_F(EventFixture, UserActionsAndProgramChangesNotifyWithTheirKinds)
 {
-    run(importDialogResource, [](ModalDialog& dialog) {
+    run(importDialogId, [](ModalDialog& dialog) {
         for (int32_t number : {13, 15, 25, 39, 47})
             lumoItemSuiteTable.setNotifyProc(item(dialog, number), recordNotification);
         LumoList list = lumoItemSuiteTable.getList(item(dialog, 15));
@@ -118,7 +118,7 @@ class EndingTest : public DialogFixture, public ::testing::WithParamInterface<En
 TEST_P(EndingTest, ModalResult)
 {
     const EndingCase& c = GetParam();
-    int32_t result = run(importDialogResource, [&](ModalDialog& dialog) {
+    int32_t result = run(importDialogId, [&](ModalDialog& dialog) {
         if (c.defaultItem >= 0)
             lumoDialogSuiteTable.setDefaultItem(&dialog, c.defaultItem);
         if (c.cancelItem >= 0)
@@ -144,9 +144,9 @@ INSTANTIATE_TEST_SUITE_P(Dialog, EndingTest,
 TEST_F(EventFixture, ClosingTheWindowClicksCancelOrEndsAsCancelWould)
 {
     auto dismiss = [](ModalDialog& dialog) { dialog.dismiss(); };
-    EXPECT_EQ(run(importDialogResource, dismiss), 2);
-    EXPECT_EQ(run(aboutDialogResource, dismiss), 2) << "a dialog without a Cancel button";
-    EXPECT_EQ(run(importDialogResource,
+    EXPECT_EQ(run(importDialogId, dismiss), 2);
+    EXPECT_EQ(run(aboutDialogId, dismiss), 2) << "a dialog without a Cancel button";
+    EXPECT_EQ(run(importDialogId,
                   [](ModalDialog& dialog) {
                       lumoItemSuiteTable.setNotifyProc(item(dialog, 2), recordNotification);
                       dialog.dismiss();
@@ -169,7 +169,7 @@ int32_t failingInit(LumoDialog dialog)
 TEST_F(EventFixture, FailedInitEndsTheRunWithoutTheUser)
 {
     bool userCalled = false;
-    EXPECT_EQ(run(importDialogResource, [&](ModalDialog&) { userCalled = true; }, failingInit), -1);
+    EXPECT_EQ(run(importDialogId, [&](ModalDialog&) { userCalled = true; }, failingInit), -1);
     EXPECT_FALSE(userCalled);
     ASSERT_EQ(dialogs.runs.size(), 1u);
     EXPECT_EQ(dialogs.runs[0].initResult, 0x5061726D);
@@ -180,23 +180,23 @@ TEST_F(EventFixture, FailedInitEndsTheRunWithoutTheUser)
 TEST_F(EventFixture, DialogsThatCannotBeShown)
 {
     protocolErrorsExpected = true;
-    EXPECT_EQ(lumoDialogSuiteTable.runModal(nullptr, "no reference", importDialogResource, 0, nullptr, 0, nullptr),
+    EXPECT_EQ(lumoDialogSuiteTable.runModal(nullptr, "no reference", importDialogId, 0, nullptr, 0, nullptr),
               -1);
     EXPECT_EQ(run(12345, [](ModalDialog&) {}), -1);
 
     // A module that carries no dialogs, one whose dialog is damaged, and one
     // whose dialog would not fit on the screen.
-    const ModuleResource* import = dialogs.resources.find(dialogType, importDialogResource);
+    const ModuleResource* import = dialogs.resources.find(dialogType, importDialogId);
     ASSERT_NE(import, nullptr);
     std::vector<uint8_t> bytes(import->data.begin(), import->data.end());
     bytes[0] = 2;
-    ModuleResource damaged{dialogType, importDialogResource, bytes};
+    ModuleResource damaged{dialogType, importDialogId, bytes};
     bytes[0] = 1;
     bytes[4] = bytes[6] = 0xFF, bytes[5] = bytes[7] = 0x7F;
-    ModuleResource huge{dialogType, importDialogResource, bytes};
+    ModuleResource huge{dialogType, importDialogId, bytes};
     for (std::vector<ModuleResource> resources : {std::vector<ModuleResource>{}, {damaged}, {huge}}) {
         dialogs.resources = ModuleResources(std::move(resources));
-        EXPECT_EQ(run(importDialogResource, [](ModalDialog&) {}), -1);
+        EXPECT_EQ(run(importDialogId, [](ModalDialog&) {}), -1);
     }
 
     EXPECT_TRUE(dialogs.runs.empty());
@@ -222,7 +222,7 @@ LumoBoolean recordTracking(LumoItem item, LumoTracker tracker)
 
 TEST_F(EventFixture, TrackerSeesPressDragsAndReleaseWithItemPixels)
 {
-    run(importDialogResource, [](ModalDialog& dialog) {
+    run(importDialogId, [](ModalDialog& dialog) {
         LumoItem pane = item(dialog, 3);
         lumoItemSuiteTable.setTrackProc(pane, recordTracking);
         act(dialog, "move 3 1 1\npress 3 10 20\ndrag 3 15 25\ndrag 3 -5 400\nrelease 3 -5 400");
@@ -250,7 +250,7 @@ LumoBoolean trackByDefault(LumoItem item, LumoTracker tracker)
 
 TEST_F(EventFixture, SliderFollowsThePointerAndNotifiesAfterTracking)
 {
-    run(importDialogResource, [](ModalDialog& dialog) {
+    run(importDialogId, [](ModalDialog& dialog) {
         LumoItem slider = item(dialog, 13);
         lumoItemSuiteTable.setMinFloatValue(slider, 0.0f);
         lumoItemSuiteTable.setMaxFloatValue(slider, 402.0f);
@@ -270,7 +270,7 @@ TEST_F(EventFixture, SliderFollowsThePointerAndNotifiesAfterTracking)
 
 TEST_F(EventFixture, SliderKeysStepItAsAClickAtItsNewPlace)
 {
-    run(importDialogResource, [](ModalDialog& dialog) {
+    run(importDialogId, [](ModalDialog& dialog) {
         LumoItem slider = item(dialog, 13);
         lumoItemSuiteTable.setMinFloatValue(slider, 0.0f);
         lumoItemSuiteTable.setMaxFloatValue(slider, 402.0f);
@@ -296,7 +296,7 @@ TEST_F(EventFixture, SliderKeysStepItAsAClickAtItsNewPlace)
 
 TEST_F(EventFixture, HandledTrackingSkipsTheDefault)
 {
-    run(importDialogResource, [](ModalDialog& dialog) {
+    run(importDialogId, [](ModalDialog& dialog) {
         LumoItem slider = item(dialog, 14);
         lumoItemSuiteTable.setMinFloatValue(slider, 0.0f);
         lumoItemSuiteTable.setMaxFloatValue(slider, 402.0f);
@@ -312,7 +312,7 @@ TEST_F(EventFixture, HandledTrackingSkipsTheDefault)
 
 TEST_F(EventFixture, ListEntriesInOrderWithTextsValuesAndSelection)
 {
-    run(importDialogResource, [](ModalDialog& dialog) {
+    run(importDialogId, [](ModalDialog& dialog) {
         LumoList list = lumoItemSuiteTable.getList(item(dialog, 15));
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(lumoItemSuiteTable.getList(item(dialog, 3)), nullptr);
@@ -345,7 +345,7 @@ TEST_F(EventFixture, ListEntriesInOrderWithTextsValuesAndSelection)
 
 TEST_F(EventFixture, HiddenAndDisabledItemsTakeNoActions)
 {
-    run(importDialogResource, [](ModalDialog& dialog) {
+    run(importDialogId, [](ModalDialog& dialog) {
         lumoItemSuiteTable.enable(item(dialog, 42), 0);
         lumoItemSuiteTable.show(item(dialog, 5), 0);
         expectActionError(dialog, "click 42", "item 42 is disabled");
@@ -360,7 +360,7 @@ TEST_F(EventFixture, HandlesFromOutsideTheRunAreRefused)
 {
     protocolErrorsExpected = true;
     LumoItem kept = nullptr;
-    run(importDialogResource, [&](ModalDialog& dialog) { kept = item(dialog, 3); });
+    run(importDialogId, [&](ModalDialog& dialog) { kept = item(dialog, 3); });
     lumoItemSuiteTable.setText(kept, "late");
     EXPECT_EQ(lumoItemSuiteTable.getItemNumber(kept), 0);
     EXPECT_EQ(dialogs.protocolErrors, (std::vector<std::string>{"item setText: not an item of the running dialog",

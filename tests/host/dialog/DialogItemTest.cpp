@@ -30,7 +30,7 @@ LumoRect boundsOf(ModalDialog& dialog, int32_t number)
 
 TEST_F(ItemTest, ImportDialogHasItemsOneTo57WithPanesInPixels)
 {
-    run(importDialogResource, [](ModalDialog& dialog) {
+    run(importDialogId, [](ModalDialog& dialog) {
         for (int32_t number = 1; number <= 57; ++number)
             EXPECT_NE(item(dialog, number), nullptr) << "item " << number;
         EXPECT_EQ(item(dialog, 58), nullptr);
@@ -70,7 +70,7 @@ class ValueTest : public DialogFixture, public ::testing::WithParamInterface<Val
 TEST_P(ValueTest, KeptAsFloatWithinRange)
 {
     const ValueCase& c = GetParam();
-    run(importDialogResource, [&](ModalDialog& dialog) {
+    run(importDialogId, [&](ModalDialog& dialog) {
         LumoItem edit = item(dialog, 43);
         lumoItemSuiteTable.setMinFloatValue(edit, c.minimum);
         lumoItemSuiteTable.setMaxFloatValue(edit, c.maximum);
@@ -117,7 +117,7 @@ LumoBoolean bracketed(LumoItem, float value, char* text)
 TEST_F(ItemTest, EveryValueShownIsPrintedByTheNumberToTextProcedure)
 {
     formatted.clear();
-    run(importDialogResource, [](ModalDialog& dialog) {
+    run(importDialogId, [](ModalDialog& dialog) {
         LumoItem minimum = item(dialog, 22);
         lumoItemSuiteTable.setIntValue(minimum, 512);
         EXPECT_EQ(dialog.item(22).text, "512");
@@ -165,7 +165,7 @@ LumoBoolean doubled(LumoItem, const char* text, float* value)
 TEST_F(ItemTest, TypedTextGoesThroughTheTextToNumberProcedureAndStaysInRange)
 {
     notifications.clear();
-    run(importDialogResource, [](ModalDialog& dialog) {
+    run(importDialogId, [](ModalDialog& dialog) {
         LumoItem black = item(dialog, 43);
         lumoItemSuiteTable.setTextToFloatProc(black, doubled);
         lumoItemSuiteTable.setFloatToTextProc(black, bracketed);

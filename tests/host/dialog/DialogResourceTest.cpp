@@ -44,13 +44,13 @@ TEST(DialogResource, EveryItemOfBothDialogsSurvivesWritingAndReading)
             EXPECT_EQ(item.bitmap, expected.bitmap);
         }
     }
-    EXPECT_EQ(ids, (std::vector<int32_t>{aboutDialogResource, importDialogResource}));
+    EXPECT_EQ(ids, (std::vector<int32_t>{aboutDialogId, importDialogId}));
 }
 
 const DialogTemplate& aboutTemplate()
 {
     for (const DialogTemplate& dialog : dialogTemplates())
-        if (dialog.resourceId == aboutDialogResource)
+        if (dialog.resourceId == aboutDialogId)
             return dialog;
     throw std::logic_error("no about dialog");
 }
@@ -113,7 +113,7 @@ TEST(DialogResource, DamagedResourcesAreRefused)
         Bytes bytes = aboutBytes;
         c.damage(bytes);
         try {
-            parseDialogResource(aboutDialogResource, bytes);
+            parseDialogResource(aboutDialogId, bytes);
             ADD_FAILURE() << "read";
         } catch (const ModuleFileError& error) {
             EXPECT_STREQ(error.what(), c.message);
@@ -125,7 +125,7 @@ TEST(DialogResource, DialogThatFillsTheScreenIsRead)
 {
     Bytes bytes = aboutBytes;
     bytes[4] = 0x00, bytes[5] = 0x05, bytes[6] = 0x99, bytes[7] = 0x02;
-    DialogResource read = parseDialogResource(aboutDialogResource, bytes);
+    DialogResource read = parseDialogResource(aboutDialogId, bytes);
     EXPECT_EQ(read.width, 1280);
     EXPECT_EQ(read.height, 665);
 }

@@ -74,7 +74,7 @@ TEST_F(SnapshotTest, TheWholeDialogWithItsPanesAsDrawn)
     dialogs.finalSnapshotPath = last;
     LumoRect pane{};
     LumoRect ok{};
-    run(importDialogResource, [&](ModalDialog& dialog) {
+    run(importDialogId, [&](ModalDialog& dialog) {
         lumoDialogSuiteTable.setTitle(&dialog, "Snapshot");
         lumoItemSuiteTable.setDrawProc(item(dialog, 3), drawRedPane);
         lumoItemSuiteTable.getBounds(item(dialog, 3), &pane);
@@ -115,7 +115,7 @@ TEST_F(SnapshotTest, TheWholeDialogWithItsPanesAsDrawn)
 
 TEST_F(SnapshotTest, AnUnwritableSnapshotIsTheActionsFault)
 {
-    run(aboutDialogResource, [&](ModalDialog& dialog) {
+    run(aboutDialogId, [&](ModalDialog& dialog) {
         try {
             act(dialog, "snapshot /nonexistent/dir/a.png");
             ADD_FAILURE() << "no error";
@@ -129,7 +129,7 @@ TEST_F(SnapshotTest, AnUnwritableSnapshotIsTheActionsFault)
 
 TEST_F(SnapshotTest, AboutBoxHasNoCaption)
 {
-    run(aboutDialogResource, [&](ModalDialog& dialog) { act(dialog, "snapshot \"" + first + "\"\nclick 1"); });
+    run(aboutDialogId, [&](ModalDialog& dialog) { act(dialog, "snapshot \"" + first + "\"\nclick 1"); });
     PngFile image = readPng(first);
     EXPECT_EQ(image.width, 602);
     EXPECT_EQ(image.height, 401);

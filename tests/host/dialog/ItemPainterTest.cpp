@@ -10,13 +10,14 @@
 #include "DialogTemplates.h"
 #include "ItemPainter.h"
 #include "Palette.h"
+#include "ModuleDialogs.h"
 
 namespace {
 
 using PainterTest = DialogFixture;
 
-constexpr int32_t blackSlider = 13;
-constexpr int32_t highEndText = 12;
+constexpr int32_t blackSlider = importItem::blackSlider;
+constexpr int32_t highEndText = importItem::highEnd;
 constexpr int32_t lastItem = 57;
 
 LumoRect boundsOf(ModalDialog& dialog, int32_t number)
@@ -40,7 +41,7 @@ TEST_F(PainterTest, SliderThumbIsWholeAtEitherEnd)
         float value;
         double share;  // of the thumb's travel: the slider's width less the thumb's
     } cases[] = {{0.0f, 0.0}, {100.0f, 1.0}, {50.0f, 0.5}};
-    run(importDialogResource, [&](ModalDialog& dialog) {
+    run(importDialogId, [&](ModalDialog& dialog) {
         LumoItem slider = item(dialog, blackSlider);
         lumoItemSuiteTable.setMinFloatValue(slider, 0.0f);
         lumoItemSuiteTable.setMaxFloatValue(slider, 100.0f);
@@ -80,7 +81,7 @@ TEST_F(PainterTest, TextWiderThanItsItemIsShownWhole)
 {
     // 14 characters are 84 pixels; the item is 57 wide.
     const std::string text = "-2147483648.00";
-    run(importDialogResource, [&](ModalDialog& dialog) {
+    run(importDialogId, [&](ModalDialog& dialog) {
         hideAllBut(dialog, highEndText);
         LumoItem label = item(dialog, highEndText);
         lumoItemSuiteTable.setText(label, text.c_str());

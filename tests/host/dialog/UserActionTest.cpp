@@ -131,7 +131,7 @@ TEST_F(ScriptTest, ActionsCarryOnFromOneDialogToTheNext)
         previewTicked = dialog.item(47).checked;
     };
     auto show = [&] {
-        return lumoDialogSuiteTable.runModal(dialogs.pluginReference(), "d", importDialogResource, 0, nullptr, 0,
+        return lumoDialogSuiteTable.runModal(dialogs.pluginReference(), "d", importDialogId, 0, nullptr, 0,
                                              nullptr);
     };
     EXPECT_EQ(show(), 1);
@@ -148,7 +148,7 @@ TEST_F(ScriptTest, AnActionTheDialogCannotTakeEndsTheRun)
 {
     ActionScript script(parse("click 47\ntype 47 \"1\"\nok\n"));
     dialogs.user = [&](ModalDialog& dialog) { script.play(dialog); };
-    EXPECT_EQ(lumoDialogSuiteTable.runModal(dialogs.pluginReference(), "d", importDialogResource, 0, nullptr, 0,
+    EXPECT_EQ(lumoDialogSuiteTable.runModal(dialogs.pluginReference(), "d", importDialogId, 0, nullptr, 0,
                                             nullptr),
               -1);
     EXPECT_EQ(dialogs.runs.back().failure, "moves.txt:2: item 47 is not an edit");

@@ -7,27 +7,20 @@
 #include "DialogBarrier.h"
 #include "DialogManager.h"
 #include "DialogState.h"
-#include "FitsFormatPlugin.h"
-#include "ModuleState.h"
+#include "ModuleDialogs.h"
 #include "NumberText.h"
-#include "PersistentOptions.h"
 #include "ProgressStrip.h"
 #include "StatisticsDisplay.h"
 #include "StretchControls.h"
 
 namespace {
 
-constexpr int32_t axisLabelItem = 9;
-constexpr int32_t paneItem = 10;
-constexpr int32_t linearAxisItem = 53;
-constexpr int32_t logarithmicAxisItem = 54;
-
 constexpr int32_t ticksPerDecade = 10;
 constexpr int32_t plainUnits = 0;
 
 FitsImage& image()
 {
-    return dialogState::dialogPlugin->image;
+    return *dialogState::subject.image;
 }
 
 // Counts are whole. One that comes back from 10^log10(count) after a
@@ -105,9 +98,9 @@ void onHistogramScaleChanged(LumoItem item, LumoNotifier notifier)
     if (!isUserChange(notifier))
         return;
     itemSuite->defaultNotify(item, notifier);
-    const bool wanted = itemSuite->getItemNumber(item) == logarithmicAxisItem;
+    const bool wanted = itemSuite->getItemNumber(item) == importItem::logarithmicAxis;
     // Kept at once, so that the next dialog starts with this axis.
-    moduleState::persistentOptions->histogramLinear = wanted ? 0 : 1;
+    dialogState::subject.choices->histogramLinear = wanted ? 0 : 1;
     if (histogramOptions.logScale == wanted)
         return;
     histogramOptions.logScale = wanted;
@@ -165,10 +158,10 @@ void initHistogramScale(LumoDialog dialog)
 {
     HistogramOptions& options = dialogState::histogramOptions;
     options.useDataRange = true;
-    options.logScale = moduleState::persistentOptions->histogramLinear == 0;
+    options.logScale = dialogState::subject.choices->histogramLinear == 0;
 
-    LumoItem linear = requireItem(dialog, linearAxisItem);
-    LumoItem logarithmic = requireItem(dialog, logarithmicAxisItem);
+    LumoItem linear = requireItem(dialog, importItem::linearAxis);
+    LumoItem logarithmic = requireItem(dialog, importItem::logarithmicAxis);
     itemSuite->setChecked(linear, options.logScale ? 0 : 1);
     itemSuite->setNotifyProc(linear, guarded<&onHistogramScaleChanged>);
     itemSuite->setChecked(logarithmic, options.logScale ? 1 : 0);
@@ -179,7 +172,7 @@ void initHistogramPane(LumoDialog dialog)
 {
     using namespace dialogState;
     resetHistogram();
-    itemSuite->setDrawProc(requireItem(dialog, paneItem), guarded<&drawHistogram>);
+    itemSuite->setDrawProc(requireItem(dialog, importItem::histogramPane), guarded<&drawHistogram>);
 
     // The first pass sets the default levels: mean -/+ one standard deviation.
     histogramRequest.setLevels = true;
@@ -187,7 +180,7 @@ void initHistogramPane(LumoDialog dialog)
     recomputeHistogram(dialog);
     histogramRequest.firstLevels = false;
 
-    LumoItem label = requireItem(dialog, axisLabelItem);
+    LumoItem label = requireItem(dialog, importItem::histogramAxisLabel);
     itemSuite->setFloatToTextProc(label, &formatScaleLabel);
     itemSuite->setNumberUnits(label, plainUnits);
     itemSuite->setJustify(label, lumoJustifyLeft);
@@ -196,7 +189,7 @@ void initHistogramPane(LumoDialog dialog)
 void recomputeHistogram(LumoDialog dialog)
 {
     using namespace dialogState;
-    LumoItem pane = requireItem(dialog, paneItem);
+    LumoItem pane = requireItem(dialog, importItem::histogramPane);
     LumoRect bounds = {};
     itemSuite->getBounds(pane, &bounds);
 
@@ -215,7 +208,7 @@ void recomputeHistogram(LumoDialog dialog)
 void refreshHistogramAxis(LumoDialog dialog)
 {
     using namespace dialogState;
-    LumoItem pane = requireItem(dialog, paneItem);
+    LumoItem pane = requireItem(dialog, importItem::histogramPane);
     LumoRect bounds = {};
     itemSuite->getBounds(pane, &bounds);
     scaleHistogram(*histogram, histogramOptions, std::abs(bounds.right - bounds.left),
@@ -223,7 +216,7 @@ void refreshHistogramAxis(LumoDialog dialog)
     itemSuite->invalidate(pane);
 
     // An empty histogram has no scale to label.
-    LumoItem label = requireItem(dialog, axisLabelItem);
+    LumoItem label = requireItem(dialog, importItem::histogramAxisLabel);
     if (histogram->axisTop == 0.0) {
         itemSuite->setText(label, "");
         return;

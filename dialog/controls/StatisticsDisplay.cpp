@@ -5,21 +5,11 @@
 
 #include "DialogManager.h"
 #include "DialogState.h"
-#include "FitsFormatPlugin.h"
+#include "ModuleDialogs.h"
 #include "NumberText.h"
 #include "StretchControls.h"
 
 namespace {
-
-constexpr int32_t widthItem = 18;
-constexpr int32_t heightItem = 20;
-constexpr int32_t minimumItem = 22;
-constexpr int32_t maximumItem = 24;
-constexpr int32_t meanItem = 27;
-constexpr int32_t stdDevItem = 29;
-constexpr int32_t readoutXItem = 31;
-constexpr int32_t readoutYItem = 33;
-constexpr int32_t readoutValueItem = 35;
 
 // The dialog manager's display settings: plain decimal integers, and
 // floats through their number-to-text procedure.
@@ -68,15 +58,15 @@ void initStatisticsTexts(LumoDialog dialog)
 {
     int32_t width = 0;
     int32_t height = 0;
-    dialogState::dialogPlugin->image.dimensions(width, height);
+    dialogState::subject.image->dimensions(width, height);
 
-    showInteger(dialog, widthItem, width, width, width);
-    showInteger(dialog, heightItem, height, height, height);
-    showAsValueText(dialog, maximumItem);
-    showAsValueText(dialog, minimumItem);
-    showInteger(dialog, readoutXItem, 0, width, 0);
-    showInteger(dialog, readoutYItem, 0, height, 0);
-    itemSuite->setFloatValue(showAsValueText(dialog, readoutValueItem), 0.0f);
+    showInteger(dialog, importItem::width, width, width, width);
+    showInteger(dialog, importItem::height, height, height, height);
+    showAsValueText(dialog, importItem::maximum);
+    showAsValueText(dialog, importItem::minimum);
+    showInteger(dialog, importItem::readoutX, 0, width, 0);
+    showInteger(dialog, importItem::readoutY, 0, height, 0);
+    itemSuite->setFloatValue(showAsValueText(dialog, importItem::readoutValue), 0.0f);
 }
 
 void showPlaneRange(LumoDialog dialog)
@@ -84,23 +74,23 @@ void showPlaneRange(LumoDialog dialog)
     double minimum = undefinedValue;
     double maximum = undefinedValue;
     if (planeHasDefinedSample())
-        dialogState::dialogPlugin->image.dataRange(minimum, maximum);
-    showInRange(dialog, minimumItem, minimum, maximum, minimum);
-    showInRange(dialog, maximumItem, minimum, maximum, maximum);
+        dialogState::subject.image->dataRange(minimum, maximum);
+    showInRange(dialog, importItem::minimum, minimum, maximum, minimum);
+    showInRange(dialog, importItem::maximum, minimum, maximum, maximum);
 }
 
 void showHistogramStatistics(LumoDialog dialog)
 {
     const Histogram& histogram = *dialogState::histogram;
     const bool defined = planeHasDefinedSample();
-    showSingleValue(dialog, stdDevItem, defined ? histogram.stdDev : undefinedValue);
-    showSingleValue(dialog, meanItem, defined ? histogram.mean : undefinedValue);
+    showSingleValue(dialog, importItem::stdDev, defined ? histogram.stdDev : undefinedValue);
+    showSingleValue(dialog, importItem::mean, defined ? histogram.mean : undefinedValue);
 }
 
 bool planeHasDefinedSample()
 {
     double minimum = 0.0;
     double maximum = 0.0;
-    dialogState::dialogPlugin->image.dataRange(minimum, maximum);
+    dialogState::subject.image->dataRange(minimum, maximum);
     return minimum <= maximum;
 }

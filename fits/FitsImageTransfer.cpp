@@ -4,32 +4,18 @@
 #include <limits>
 #include <vector>
 
-#include "FitsFormatPlugin.h"
 #include "FitsImage.h"
 #include "HostParams.h"
+#include "ImageHost.h"
+#include "OutputSample.h"
 
 namespace {
 
 // The host presets its transparency field to this when it takes a transparency plane.
 constexpr int32_t hostAcceptsTransparency = -1;
-constexpr int32_t nullsTransparent = -1;
 constexpr int32_t transparencyPlaneFollows = 1;
 // Hosts of major version 7 take 255 as opaque at either depth.
 constexpr uint8_t hostWith8BitTransparency = 7;
-
-// Clamps to the sample's range and truncates toward zero. Only NaN is
-// undefined, and becomes 0 without reaching the conversion; a value that
-// overflowed is clamped like any other.
-template <typename Sample>
-Sample toOutputSample(double value)
-{
-    constexpr double largest = std::numeric_limits<Sample>::max();
-    if (!(value > 0.0))
-        return 0;
-    if (value >= largest)
-        return std::numeric_limits<Sample>::max();
-    return static_cast<Sample>(value);
-}
 
 // Points the host at the output row for the transfer and takes the address
 // back however the transfer ends, so the host never keeps a freed row.
@@ -48,10 +34,10 @@ private:
 
 int32_t FitsImage::outputPlaneCount() const
 {
-    return current_.hasNulls && owner_->params()->transparencyIndex == hostAcceptsTransparency ? 2 : 1;
+    return current_.hasNulls && owner_->hostParams()->transparencyIndex == hostAcceptsTransparency ? 2 : 1;
 }
 
-void FitsImage::transferToHost(int32_t nullValueMode)
+void FitsImage::transferToHost(NullValueMode nullValueMode)
 {
     showProgressCaption("Transfering image from memory into Tessary...");
     const StretchOperation stretch = selectStretch(true, 0.0);
@@ -71,11 +57,9 @@ void FitsImage::transferPlanes(StretchOperation stretch, bool withTransparency)
     const int32_t width = current_.width;
     const int32_t height = current_.height;
     const int16_t planes = withTransparency ? 2 : 1;
-    const Sample opaque =
-        bits == 8 || owner_->hostVersion.major == hostWith8BitTransparency ? 255 : std::numeric_limits<Sample>::max();
 
     std::vector<Sample> output(static_cast<size_t>(width));
-    FormatParams& params = *owner_->params();
+    FormatParams& params = *owner_->hostParams();
     params.imageMode = bits == 8 ? imageModeGray8 : imageModeGray16;
     params.imageRows = static_cast<int16_t>(height);
     params.imageColumns = static_cast<int16_t>(width);
@@ -94,11 +78,11 @@ void FitsImage::transferPlanes(StretchOperation stretch, bool withTransparency)
     // height - r - 1 and the host receives its last row first. A refusal of
     // the host stops before the next row.
     auto deliverRow = [&](int32_t row) {
-        if (owner_->result() != 0)
+        if (owner_->importResult() != 0)
             return false;
         params.rectTop = static_cast<int16_t>(height - row - 1);
         params.rectBottom = static_cast<int16_t>(height - row);
-        owner_->setResult(params.advanceState());
+        owner_->setImportResult(params.advanceState());
         params.progressProc(progressDone++, progressTotal);
         return true;
     };
@@ -114,12 +98,22 @@ void FitsImage::transferPlanes(StretchOperation stretch, bool withTransparency)
         return deliverRow(row);
     });
 
-    if (!withTransparency)
-        return;
+    if (withTransparency)
+        transferTransparency(params, output, deliverRow);
+}
+
+template <typename Sample, typename DeliverRow>
+void FitsImage::transferTransparency(FormatParams& params, std::vector<Sample>& output, DeliverRow deliverRow)
+{
+    // 0 hides an undefined pixel; every other pixel is opaque.
+    const Sample opaque = sizeof(Sample) == 1 || owner_->hostMajorVersion() == hostWith8BitTransparency
+                              ? 255
+                              : std::numeric_limits<Sample>::max();
+    const int32_t width = current_.width;
     params.transparencyIndex = transparencyPlaneFollows;
     params.loPlane = 1;
     params.hiPlane = 1;
-    for (int32_t row = 0; row < height; ++row) {
+    for (int32_t row = 0; row < current_.height; ++row) {
         const int8_t* flags = nullFlags_ + static_cast<int64_t>(row) * width;
         for (int32_t x = 0; x < width; ++x)
             output[static_cast<size_t>(x)] = flags[x] != 0 ? 0 : opaque;

@@ -7,16 +7,14 @@
 #include "DialogBarrier.h"
 #include "DialogManager.h"
 #include "DialogState.h"
-#include "FitsFormatPlugin.h"
 #include "HistogramView.h"
 #include "HostProtocol.h"
+#include "ModuleDialogs.h"
 #include "OutputOptions.h"
 #include "StatisticsDisplay.h"
 #include "StretchControls.h"
 
 namespace {
-
-constexpr int32_t planeListItem = 15;
 
 constexpr int32_t planeBits = 16;
 constexpr uint32_t planeMask = 0xFFFF;
@@ -33,24 +31,24 @@ std::string entryText(int32_t index, int32_t plane)
     return text;
 }
 
-// Loads the chosen plane, or stores why it could not be had in the plug-in
-// object: -30501, or the code a raised object carries (-108 for a refused
-// block). Nothing is raised, since an exception cannot travel through the
+// Loads the chosen plane, or stores why it could not be had as the import's
+// result: -30501, or the code a raised import carries (-108 for a refused
+// block), which it stored before it was raised. Nothing is raised, since an exception cannot travel through the
 // dialog manager's frames; the caller ends the modal run instead. A failed
 // read leaves the image's CFITSIO status set, on which every later CFITSIO
 // call would fail, and may have overwritten part of the plane block; so a
 // failed image is not read again, and the import ends with the object.
-bool loadChosenPlane(FitsFormatPlugin& plugin, int32_t index, int32_t plane)
+bool loadChosenPlane(const ImportSubject& subject, int32_t index, int32_t plane)
 {
-    FitsImage& image = plugin.image;
+    FitsImage& image = *subject.image;
     try {
         if (image.lastStatus() == 0 && image.loadPlane(index, plane) == 0)
             return true;
-    } catch (Plugin*) {
-        return false;
     } catch (...) {
+        if (subject.host->importResult() != 0)
+            return false;
     }
-    plugin.setResult(resultFileUnreadable);
+    subject.host->setImportResult(resultFileUnreadable);
     return false;
 }
 
@@ -68,7 +66,7 @@ void onImagePlaneChanged(LumoItem item, LumoNotifier notifier)
     int32_t index = 0;
     int32_t plane = 0;
     decodePlaneEntry(entrySuite->getUserData(entry), index, plane);
-    FitsImage& image = dialogPlugin->image;
+    FitsImage& image = *subject.image;
     if (index == image.loadedImageIndex() && plane == image.loadedPlaneNumber())
         return;
 
@@ -80,7 +78,7 @@ void onImagePlaneChanged(LumoItem item, LumoNotifier notifier)
     // Loading sets the depth from the new plane's type; the Channels
     // radios, which the user may have changed, decide it while the dialog runs.
     const int32_t depth = image.outputDepth;
-    if (!loadChosenPlane(*dialogPlugin, index, plane)) {
+    if (!loadChosenPlane(subject, index, plane)) {
         dialogSuite->endModal(dialog, failedLoadResult, 0);
         return;
     }
@@ -125,18 +123,18 @@ std::vector<PlaneEntry> planeEntries(const FitsImage& image)
 
 void initImagePlaneList(LumoDialog dialog)
 {
-    LumoItem item = requireItem(dialog, planeListItem);
+    LumoItem item = requireItem(dialog, importItem::planeList);
     LumoList list = itemSuite->getList(item);
     if (list == nullptr)
-        throw MissingDialogItem{planeListItem};
+        throw MissingDialogItem{importItem::planeList};
     for (int32_t index = listSuite->countEntries(list) - 1; index >= 0; --index)
         listSuite->removeEntry(list, index);
 
     bool first = true;
-    for (const PlaneEntry& planeEntry : planeEntries(dialogState::dialogPlugin->image)) {
+    for (const PlaneEntry& planeEntry : planeEntries(*dialogState::subject.image)) {
         LumoEntry entry = listSuite->insertEntry(list, -1);
         if (entry == nullptr)
-            throw MissingDialogItem{planeListItem};
+            throw MissingDialogItem{importItem::planeList};
         entrySuite->setText(entry, planeEntry.text.c_str());
         entrySuite->setUserData(entry, planeEntry.value);
         if (first)

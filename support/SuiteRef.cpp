@@ -1,6 +1,6 @@
 #include "SuiteRef.h"
 
-#include "ModuleState.h"
+#include "HostCall.h"
 
 Suite<HandleSuite2> handleSuite(handleSuiteName, handleSuiteVersion);
 Suite<ProgressSuite1> progressSuite(progressSuiteName, progressSuiteVersion);

@@ -6,25 +6,13 @@
 
 #include "DialogBarrier.h"
 #include "DialogManager.h"
-#include "FitsFormatPlugin.h"
 #include "HistogramView.h"
+#include "ModuleDialogs.h"
 #include "NumberText.h"
 #include "PreviewPane.h"
 #include "StatisticsDisplay.h"
 
 namespace {
-
-constexpr int32_t lowEndItem = 11;
-constexpr int32_t highEndItem = 12;
-constexpr int32_t blackSliderItem = 13;
-constexpr int32_t whiteSliderItem = 14;
-constexpr int32_t applyItem = 25;
-constexpr int32_t meanItem = 27;
-constexpr int32_t stdDevItem = 29;
-constexpr int32_t stretchListItem = 37;
-constexpr int32_t stretchAItem = 39;
-constexpr int32_t blackEditItem = 43;
-constexpr int32_t whiteEditItem = 45;
 
 // In the order of StretchFunction.
 constexpr const char* stretchTexts[] = {"Linear", "log(image + a)", "sqrt(image + a)", "sqrt(log(image + a))",
@@ -43,7 +31,7 @@ constexpr double undefinedLevel = std::numeric_limits<double>::quiet_NaN();
 
 FitsImage& image()
 {
-    return dialogState::dialogPlugin->image;
+    return *dialogState::subject.image;
 }
 
 void setFloat(LumoDialog dialog, int32_t number, double value)
@@ -108,7 +96,7 @@ void onStretchFunctionChanged(LumoItem item, LumoNotifier notifier)
     if (image().stretchFunction == function)
         return;
     LumoDialog dialog = itemSuite->getDialog(item);
-    itemSuite->enable(requireItem(dialog, stretchAItem), function != StretchFunction::Linear ? 1 : 0);
+    itemSuite->enable(requireItem(dialog, importItem::stretchA), function != StretchFunction::Linear ? 1 : 0);
     histogramRequest.stretched = true;
     histogramRequest.setLevels = true;
     image().stretchFunction = function;
@@ -138,8 +126,8 @@ void followSliders(LumoItem item, bool blackMoved)
 {
     using namespace dialogState;
     LumoDialog dialog = itemSuite->getDialog(item);
-    double black = floatOf(dialog, blackSliderItem);
-    double white = floatOf(dialog, whiteSliderItem);
+    double black = floatOf(dialog, importItem::blackSlider);
+    double white = floatOf(dialog, importItem::whiteSlider);
     if (blackMoved && black >= white) {
         itemSuite->setFloatValue(item, dialogValue(white));
         black = white;
@@ -168,8 +156,8 @@ LumoBoolean trackLevelSlider(LumoItem item, LumoTracker tracker)
     const int32_t action = trackerSuite->getAction(tracker);
     if (action == lumoTrackPressed) {
         LumoDialog dialog = itemSuite->getDialog(item);
-        itemSuite->setActive(requireItem(dialog, blackEditItem), 0);
-        itemSuite->setActive(requireItem(dialog, whiteEditItem), 0);
+        itemSuite->setActive(requireItem(dialog, importItem::blackEdit), 0);
+        itemSuite->setActive(requireItem(dialog, importItem::whiteEdit), 0);
     }
     noteSliderAction(dialogState::levelEdit, action);
     return 1;
@@ -198,7 +186,7 @@ void commitTypedLevel(LumoItem item, LumoNotifier notifier, bool blackTyped)
         return;
     }
     typed = *level;
-    setFloat(dialog, blackTyped ? blackSliderItem : whiteSliderItem, positionOfLevel(levelScale, typed));
+    setFloat(dialog, blackTyped ? importItem::blackSlider : importItem::whiteSlider, positionOfLevel(levelScale, typed));
     levelEdit.previewPending = 1;
     applyLevels(black, white, dialog);
 }
@@ -220,8 +208,8 @@ void onApplyLevels(LumoItem item, LumoNotifier notifier)
     if (!isUserChange(notifier))
         return;
     LumoDialog dialog = itemSuite->getDialog(item);
-    histogram->blackLevel = floatOf(dialog, blackEditItem);
-    histogram->whiteLevel = floatOf(dialog, whiteEditItem);
+    histogram->blackLevel = floatOf(dialog, importItem::blackEdit);
+    histogram->whiteLevel = floatOf(dialog, importItem::whiteEdit);
     itemSuite->defaultNotify(item, notifier);
     levelEdit.previewPending = 1;
     applyLevels(histogram->blackLevel, histogram->whiteLevel, dialog);
@@ -295,21 +283,21 @@ void initLevelLabels(LumoDialog dialog)
         int32_t number;
         int32_t justify;
         double level;
-    } ends[] = {{highEndItem, lumoJustifyRight, scale.spanHigh}, {lowEndItem, lumoJustifyLeft, scale.spanLow}};
+    } ends[] = {{importItem::highEnd, lumoJustifyRight, scale.spanHigh}, {importItem::lowEnd, lumoJustifyLeft, scale.spanLow}};
     for (const auto& end : ends) {
         showAsValueText(requireItem(dialog, end.number), end.justify);
         showSpanEnd(dialog, end.number, end.level);
     }
-    for (int32_t number : {meanItem, stdDevItem})
+    for (int32_t number : {importItem::mean, importItem::stdDev})
         showAsValueText(requireItem(dialog, number), lumoJustifyRight);
 }
 
 void initStretchControls(LumoDialog dialog)
 {
-    LumoItem listItem = requireItem(dialog, stretchListItem);
+    LumoItem listItem = requireItem(dialog, importItem::stretchList);
     LumoList list = itemSuite->getList(listItem);
     if (list == nullptr)
-        throw MissingDialogItem{stretchListItem};
+        throw MissingDialogItem{importItem::stretchList};
     itemSuite->setNotifyProc(listItem, guarded<&onStretchFunctionChanged>);
     for (int32_t index = listSuite->countEntries(list) - 1; index >= 0; --index)
         listSuite->removeEntry(list, index);
@@ -317,14 +305,14 @@ void initStretchControls(LumoDialog dialog)
     for (const char* text : stretchTexts) {
         LumoEntry entry = listSuite->insertEntry(list, -1);
         if (entry == nullptr)
-            throw MissingDialogItem{stretchListItem};
+            throw MissingDialogItem{importItem::stretchList};
         entrySuite->setText(entry, text);
         if (first == nullptr)
             first = entry;
     }
     entrySuite->select(first, 1);
 
-    LumoItem a = requireItem(dialog, stretchAItem);
+    LumoItem a = requireItem(dialog, importItem::stretchA);
     itemSuite->enable(a, 0);
     itemSuite->setTextToFloatProc(a, &parseValueText);
     itemSuite->setFloatToTextProc(a, &formatValueText);
@@ -341,8 +329,8 @@ void initLevelControls(LumoDialog dialog)
     const struct {
         int32_t number;
         LumoNotifyProc notify;
-    } sliders[] = {{blackSliderItem, guarded<&onBlackSliderChanged>}, {whiteSliderItem, guarded<&onWhiteSliderChanged>}},
-      edits[] = {{blackEditItem, guarded<&onBlackEditChanged>}, {whiteEditItem, guarded<&onWhiteEditChanged>}};
+    } sliders[] = {{importItem::blackSlider, guarded<&onBlackSliderChanged>}, {importItem::whiteSlider, guarded<&onWhiteSliderChanged>}},
+      edits[] = {{importItem::blackEdit, guarded<&onBlackEditChanged>}, {importItem::whiteEdit, guarded<&onWhiteEditChanged>}};
     for (const auto& slider : sliders) {
         LumoItem item = requireItem(dialog, slider.number);
         itemSuite->setNotifyProc(item, slider.notify);
@@ -356,7 +344,7 @@ void initLevelControls(LumoDialog dialog)
         itemSuite->setNumberUnits(item, plainUnits);
         itemSuite->setNotifyProc(item, edit.notify);
     }
-    itemSuite->setNotifyProc(requireItem(dialog, applyItem), guarded<&onApplyLevels>);
+    itemSuite->setNotifyProc(requireItem(dialog, importItem::apply), guarded<&onApplyLevels>);
     refreshLevelControls(dialog);
 }
 
@@ -375,7 +363,7 @@ void refreshLevelControls(LumoDialog dialog)
     image().typeRange(levelScale.typeMin, levelScale.typeMax);
 
     LumoRect bounds = {};
-    itemSuite->getBounds(requireItem(dialog, blackSliderItem), &bounds);
+    itemSuite->getBounds(requireItem(dialog, importItem::blackSlider), &bounds);
     levelScale.sliderSpan = bounds.right - bounds.left;
     levelScale.sliderOrigin = 0.0;
     levelScale.spanLow = low;
@@ -385,12 +373,12 @@ void refreshLevelControls(LumoDialog dialog)
     basicSuite->yieldToHost(0, 0, 0);
     levelEdit.previewPending = 1;
 
-    placeSlider(dialog, blackSliderItem, histogram->blackLevel);
-    placeSlider(dialog, whiteSliderItem, histogram->whiteLevel);
-    showSpanEnd(dialog, highEndItem, levelScale.spanHigh);
-    placeLevelEdit(dialog, whiteEditItem, histogram->whiteLevel);
-    showSpanEnd(dialog, lowEndItem, levelScale.spanLow);
-    placeLevelEdit(dialog, blackEditItem, histogram->blackLevel);
+    placeSlider(dialog, importItem::blackSlider, histogram->blackLevel);
+    placeSlider(dialog, importItem::whiteSlider, histogram->whiteLevel);
+    showSpanEnd(dialog, importItem::highEnd, levelScale.spanHigh);
+    placeLevelEdit(dialog, importItem::whiteEdit, histogram->whiteLevel);
+    showSpanEnd(dialog, importItem::lowEnd, levelScale.spanLow);
+    placeLevelEdit(dialog, importItem::blackEdit, histogram->blackLevel);
 
     applyLevels(histogram->blackLevel, histogram->whiteLevel, dialog);
 }
@@ -399,10 +387,10 @@ void applyLevels(double black, double white, LumoDialog dialog)
 {
     using namespace dialogState;
     // The edits hold the levels as floats, within their ranges.
-    setFloat(dialog, blackEditItem, black);
-    setFloat(dialog, whiteEditItem, white);
-    histogram->blackLevel = image().blackLevel = floatOf(dialog, blackEditItem);
-    histogram->whiteLevel = image().whiteLevel = floatOf(dialog, whiteEditItem);
+    setFloat(dialog, importItem::blackEdit, black);
+    setFloat(dialog, importItem::whiteEdit, white);
+    histogram->blackLevel = image().blackLevel = floatOf(dialog, importItem::blackEdit);
+    histogram->whiteLevel = image().whiteLevel = floatOf(dialog, importItem::whiteEdit);
     if (levelEdit.previewPending != 0) {
         refreshPreview(dialog);
         levelEdit.previewPending = 0;

@@ -1,0 +1,7 @@
+#include "HostCall.h"
+
+namespace moduleState {
+
+SuiteBroker* suiteBroker = nullptr;
+
+}  // namespace moduleState
