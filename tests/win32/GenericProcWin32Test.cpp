@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "GenericDialogProc.h"
-#include "DialogTemplates.h"
+#include "ModuleDialogs.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ TEST_F(GenericProcWin32, ARealModalDialogOpensCentredReachesItsHandlerAndClosesO
     auto proc = reinterpret_cast<DLGPROC>(reinterpret_cast<void (*)()>(byName));
 
     ClosingHandler handler;
-    INT_PTR ended = DialogBoxParamA(module_, MAKEINTRESOURCEA(aboutDialogResource), nullptr, proc,
+    INT_PTR ended = DialogBoxParamA(module_, MAKEINTRESOURCEA(aboutDialogId), nullptr, proc,
                                     reinterpret_cast<LPARAM>(static_cast<DialogHandler*>(&handler)));
     EXPECT_EQ(ended, IDOK);
     EXPECT_NE(handler.window, nullptr);
@@ -70,7 +70,7 @@ TEST_F(GenericProcWin32, WithoutAHandlerCancelStillClosesTheDialog)
 {
     auto proc = reinterpret_cast<DLGPROC>(reinterpret_cast<void (*)()>(GetProcAddress(module_, "_GenericProc@16")));
     ASSERT_NE(proc, nullptr);
-    HWND dialog = CreateDialogParamA(module_, MAKEINTRESOURCEA(aboutDialogResource), nullptr, proc, 0);
+    HWND dialog = CreateDialogParamA(module_, MAKEINTRESOURCEA(aboutDialogId), nullptr, proc, 0);
     ASSERT_NE(dialog, nullptr);
     // Ending a modeless dialog hides it; the procedure answers every command.
     EXPECT_EQ(SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0), 0);

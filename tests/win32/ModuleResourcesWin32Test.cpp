@@ -13,7 +13,9 @@
 #include "AboutBitmap.h"
 #include "DialogResource.h"
 #include "DialogTemplates.h"
+#include "ModuleDialogs.h"
 #include "ModuleFileError.h"
+#include "ModuleIdentity.h"
 #include "ModuleResourceArchive.h"
 #include "ModuleResources.h"
 #include "PropertyList.h"
@@ -37,9 +39,9 @@ TEST(ModuleResourcesWin32, PropertyListTerminologyBitmapAndStringsAreTheArchives
         std::vector<uint8_t> data;
     };
     std::vector<Expected> expected = {
-        {propertyListType, 16000, propertyListBytes()},
-        {terminologyType, 16000, terminologyBytes()},
-        {bitmapType, 1, aboutBitmapBytes()},
+        {propertyListType, propertyListId, propertyListBytes()},
+        {terminologyType, terminologyId, terminologyBytes()},
+        {bitmapType, aboutBitmapId, aboutBitmapBytes()},
     };
     for (const StringResource& string : moduleStrings())
         expected.push_back({stringType, string.id, {string.text.begin(), string.text.end()}});
@@ -89,17 +91,17 @@ TEST(ModuleResourcesWin32, TheSystemBuildsTheImportDialogFromItsTemplate)
     ASSERT_TRUE(InitCommonControlsEx(&controls));
     HMODULE module = LoadLibraryExA(FITS_MODULE_PATH, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(module, nullptr);
-    HWND dialog = CreateDialogParamA(module, MAKEINTRESOURCEA(importDialogResource), nullptr, ignoreMessages, 0);
+    HWND dialog = CreateDialogParamA(module, MAKEINTRESOURCEA(importDialogId), nullptr, ignoreMessages, 0);
     ASSERT_NE(dialog, nullptr);
     char text[64] = {};
-    GetDlgItemTextA(dialog, 47, text, sizeof text);
+    GetDlgItemTextA(dialog, importItem::preview, text, sizeof text);
     EXPECT_STREQ(text, "Preview");
-    GetClassNameA(GetDlgItem(dialog, 13), text, sizeof text);
+    GetClassNameA(GetDlgItem(dialog, importItem::blackSlider), text, sizeof text);
     EXPECT_STREQ(text, "msctls_trackbar32");
     // The radio buttons of one group move the check among themselves.
-    CheckRadioButton(dialog, 41, 42, 42);
-    EXPECT_EQ(IsDlgButtonChecked(dialog, 41), BST_UNCHECKED);
-    EXPECT_EQ(IsDlgButtonChecked(dialog, 42), BST_CHECKED);
+    CheckRadioButton(dialog, importItem::eightBit, importItem::sixteenBit, importItem::sixteenBit);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, importItem::eightBit), BST_UNCHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, importItem::sixteenBit), BST_CHECKED);
     DestroyWindow(dialog);
     FreeLibrary(module);
 }
