@@ -82,6 +82,7 @@ public:
     bool commitText(const std::string& typed);
     // A value the item already shows is shown again through the new procedure.
     void setFloatToText(LumoFloatToTextProc proc);
+    LumoFloatToTextProc floatToText() const { return floatToText_; }
     // The program's text in place of the value, until a value is set again.
     void showText(const std::string& shown);
 

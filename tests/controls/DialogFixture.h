@@ -1,27 +1,35 @@
 // A fixture for the dialog's control groups: a FITS file written in code
-// and opened by a plug-in object as the read handler would, the fake
-// dialog manager, and the dialog's init run over them group by group in
-// the import dialog's order.
+// and opened by a plug-in object as the read handler would, and the import
+// dialog shown by the stand-in host's dialog manager in this process, with
+// the dialog's group inits as its init and the test as its user.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "FakeDialog.h"
 #include "FakeHost.h"
 #include "FitsFixture.h"
 #include "FitsFormatPlugin.h"
-#include "PersistentOptions.h"
+#include "HostServices.h"
 #include "ModuleDialogs.h"
+#include "PersistentOptions.h"
+#include "StandInDialogs.h"
 
 // One image HDU of a test file: its samples in file order.
 struct TestImage {
     int bitpix;
     std::vector<long> axes;
     std::vector<double> values;
+};
+
+// What the module drew on one item through the Drawer suite.
+struct DrawnItem {
+    int lines = 0;
+    int clears = 0;
 };
 
 class DialogTest : public ::testing::Test {
@@ -31,14 +39,35 @@ protected:
 
     // Writes the images into one file, opens it and loads image 1, plane 1.
     void openFile(const std::vector<TestImage>& images);
-    // Runs the sixteen group inits as the dialog's init procedure does
-    // (OK and Cancel aside, which the dialog frame owns).
-    void runInit();
+    // Shows the import dialog, whose init runs the group inits as
+    // the dialog's init procedure does (OK and Cancel aside, which the
+    // dialog frame owns); user acts on it while it is open, and the
+    // fixture closes it afterwards if user left it open.
+    void runInit(const std::function<void()>& user);
 
     FitsImage& image() { return plugin.image; }
+    // The dialog while runInit's user runs.
+    ModalDialog& dialog() { return *dialogs.current(); }
+    DialogItem& item(int32_t number) { return dialog().item(number); }
+    // What the item shows.
+    std::string shownText(int32_t number) { return item(number).text; }
+    std::vector<std::string> entryTexts(int32_t number);
+    int32_t selectedIndex(int32_t number);
+
+    // The user's actions, as the dialog manager performs them.
+    void choose(int32_t number, int32_t index);
+    void type(int32_t number, const std::string& text);
+    void click(int32_t number);
+    // The pointer at x, halfway down the item.
+    void press(int32_t number, int32_t x);
+    void drag(int32_t number, int32_t x);
+    void release(int32_t number, int32_t x);
+    // The item painted by its draw procedure.
+    DrawnItem draw(int32_t number);
+
     // How often the preview was asked to redraw: once per refresh.
-    int previewRedraws() { return fake.item(previewPaneItem).redrawRequests; }
-    int histogramRedraws() { return fake.item(histogramPaneItem).redrawRequests; }
+    int previewRedraws() { return item(previewPaneItem).redrawRequests; }
+    int histogramRedraws() { return item(histogramPaneItem).redrawRequests; }
 
     static constexpr int32_t previewPaneItem = importItem::previewPane;
     static constexpr int32_t histogramPaneItem = importItem::histogramPane;
@@ -46,7 +75,8 @@ protected:
     TempDir dir;
     std::string path;
     FakeHost host;
-    FakeDialog fake;
+    HostServices services;
+    StandInDialogs dialogs;
     PersistentOptions options = initialPersistentOptions;
     FitsFormatPlugin plugin;
 };

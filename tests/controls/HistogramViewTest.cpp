@@ -267,78 +267,86 @@ protected:
 TEST_F(HistogramViewTest, FirstPassFillsThePaneOfTheDialog)
 {
     openRamp();
-    runInit();
+    runInit([&] {
 
-    // The fake's pane is 263 x 98 pixels.
-    EXPECT_EQ(histogram().binCount, 258);
-    EXPECT_TRUE(histogram().displayReady);
-    EXPECT_TRUE(dialogState::histogramOptions.logScale);
-    EXPECT_FALSE(fake.item(progressStrip).shown);
-    // 2000 samples in 258 bins: 7 or 8 in each, so one decade, up to 10.
-    EXPECT_EQ(histogram().decades, 1);
-    EXPECT_EQ(fake.item(axisLabel).floatToText, &formatScaleLabel);
-    EXPECT_EQ(fake.shownText(axisLabel), "1e+01");
-    EXPECT_EQ(fake.item(axisLabel).justify, lumoJustifyLeft);
+        // One bin per pixel right of the y axis, 5 pixels in: 397 in the
+        // template's pane of 402 x 153.
+        EXPECT_EQ(histogram().binCount, item(histogramPaneItem).width() - 5);
+        EXPECT_TRUE(histogram().displayReady);
+        EXPECT_TRUE(dialogState::histogramOptions.logScale);
+        EXPECT_FALSE(item(progressStrip).shown);
+        // 2000 samples in 397 bins: 5 or 6 in each, so one decade, up to 10.
+        EXPECT_EQ(histogram().decades, 1);
+        EXPECT_EQ(item(axisLabel).floatToText(), &formatScaleLabel);
+        EXPECT_EQ(shownText(axisLabel), "1e+01");
+        EXPECT_EQ(item(axisLabel).justify, lumoJustifyLeft);
 
-    const LumoDrawerRecord drawn = fake.draw(histogramPaneItem);
-    EXPECT_EQ(drawn.clears, 1);
-    int bars = 0;
-    for (int32_t bin = 0; bin < histogram().binCount; ++bin)
-        bars += roundHalfUp(histogram().bins[static_cast<size_t>(bin)]) >= 1.0 ? 1 : 0;
-    EXPECT_EQ(drawn.lines.size(), static_cast<size_t>(2 + histogram().tickCount + bars));
+        const DrawnItem drawn = draw(histogramPaneItem);
+        EXPECT_EQ(drawn.clears, 1);
+        int bars = 0;
+        for (int32_t bin = 0; bin < histogram().binCount; ++bin)
+            bars += roundHalfUp(histogram().bins[static_cast<size_t>(bin)]) >= 1.0 ? 1 : 0;
+        EXPECT_EQ(drawn.lines, 2 + histogram().tickCount + bars);
+    });
 }
 
 TEST_F(HistogramViewTest, PlaneWithoutADefinedSampleShowsAnEmptyHistogram)
 {
     openFile({{-32, {8, 4}, std::vector<double>(32, std::numeric_limits<double>::quiet_NaN())}});
-    runInit();
-    for (int32_t radio : {logarithmicRadio, linearRadio}) {
-        SCOPED_TRACE(radio);
-        fake.click(radio);
-        EXPECT_EQ(fake.shownText(axisLabel), "");
-        EXPECT_EQ(histogram().tickCount, 0);
-        // The two axes only.
-        EXPECT_EQ(fake.draw(histogramPaneItem).lines.size(), 2u);
-    }
+    runInit([&] {
+        for (int32_t radio : {logarithmicRadio, linearRadio}) {
+            SCOPED_TRACE(radio);
+            click(radio);
+            EXPECT_EQ(shownText(axisLabel), "");
+            EXPECT_EQ(histogram().tickCount, 0);
+            // The two axes only.
+            EXPECT_EQ(draw(histogramPaneItem).lines, 2);
+        }
+    });
 }
 
 TEST_F(HistogramViewTest, AxisChoiceIsKeptForTheNextDialog)
 {
     openRamp();
-    runInit();
-    EXPECT_FALSE(fake.item(linearRadio).checked);
-    EXPECT_TRUE(fake.item(logarithmicRadio).checked);
-    const int redraws = histogramRedraws();
+    runInit([&] {
+        EXPECT_FALSE(item(linearRadio).checked);
+        EXPECT_TRUE(item(logarithmicRadio).checked);
+        const int redraws = histogramRedraws();
 
-    fake.click(linearRadio);
-    EXPECT_EQ(options.histogramLinear, 1);
-    EXPECT_FALSE(dialogState::histogramOptions.logScale);
-    // 7 or 8 samples in each bin: ticks at 0 to 8 counts, the last at the pane's top.
-    EXPECT_EQ(histogram().ticks.size(), 9u);
-    EXPECT_EQ(histogram().ticks.back(), paneHeight);
-    EXPECT_GT(histogramRedraws(), redraws);
+        click(linearRadio);
+        EXPECT_EQ(options.histogramLinear, 1);
+        EXPECT_FALSE(dialogState::histogramOptions.logScale);
+        // 5 or 6 samples in each of 397 bins: ticks at 0 to 6 counts, the
+        // last at the pane's top.
+        const int32_t mostInABin = (2000 + histogram().binCount - 1) / histogram().binCount;
+        EXPECT_EQ(histogram().ticks.size(), static_cast<size_t>(mostInABin + 1));
+        EXPECT_EQ(histogram().ticks.back(), item(histogramPaneItem).height());
+        EXPECT_GT(histogramRedraws(), redraws);
 
-    const int afterSwitch = histogramRedraws();
-    fake.click(linearRadio);
-    EXPECT_EQ(histogramRedraws(), afterSwitch);
+        const int afterSwitch = histogramRedraws();
+        click(linearRadio);
+        EXPECT_EQ(histogramRedraws(), afterSwitch);
+    });
 
     releaseDialogState();
-    runInit();
-    EXPECT_TRUE(fake.item(linearRadio).checked);
-    EXPECT_FALSE(fake.item(logarithmicRadio).checked);
-    EXPECT_FALSE(dialogState::histogramOptions.logScale);
+    runInit([&] {
+        EXPECT_TRUE(item(linearRadio).checked);
+        EXPECT_FALSE(item(logarithmicRadio).checked);
+        EXPECT_FALSE(dialogState::histogramOptions.logScale);
+    });
 }
 
 TEST_F(HistogramViewTest, SwitchingTheAxisRunsNoPass)
 {
     openRamp();
-    runInit();
-    const double mean = histogram().mean;
-    dialogState::histogram->mean = mean + 1.0;  // a pass would set it again
+    runInit([&] {
+        const double mean = histogram().mean;
+        dialogState::histogram->mean = mean + 1.0;  // a pass would set it again
 
-    fake.click(linearRadio);
-    fake.click(logarithmicRadio);
-    EXPECT_EQ(histogram().mean, mean + 1.0);
+        click(linearRadio);
+        click(logarithmicRadio);
+        EXPECT_EQ(histogram().mean, mean + 1.0);
+    });
 }
 
 }  // namespace

@@ -80,123 +80,133 @@ TEST_F(ImageSelectorTest, CubeThenImageListsEveryPlane)
         EXPECT_EQ(entries[i].value, values[i]);
     }
 
-    runInit();
-    EXPECT_EQ(fake.entryTexts(planeList), texts);
-    EXPECT_EQ(fake.selectedIndex(planeList), 0);
-    const auto& listed = fake.item(planeList).list->entries;
-    for (size_t i = 0; i < listed.size(); ++i)
-        EXPECT_EQ(listed[i]->userData, values[i]);
+    runInit([&] {
+        EXPECT_EQ(entryTexts(planeList), texts);
+        EXPECT_EQ(selectedIndex(planeList), 0);
+        DialogList& listed = *item(planeList).list();
+        for (int32_t i = 0; i < listed.count(); ++i)
+            EXPECT_EQ(listed.at(i).userData, values[static_cast<size_t>(i)]);
+    });
 }
 
 TEST_F(ImageSelectorTest, SingleImageListsOneEntry)
 {
     openFile({{8, {3, 3}, ramp(9)}});
-    runInit();
-    EXPECT_EQ(fake.entryTexts(planeList), std::vector<std::string>{"Image 1, Plane 1"});
+    runInit([&] {
+        EXPECT_EQ(entryTexts(planeList), std::vector<std::string>{"Image 1, Plane 1"});
+    });
 }
 
 TEST_F(ImageSelectorTest, ChoosingThePlaneInMemoryDoesNothing)
 {
     openCubeAndImage();
-    runInit();
-    const int passes = histogramRedraws();
-    const int renders = previewRedraws();
+    runInit([&] {
+        const int passes = histogramRedraws();
+        const int renders = previewRedraws();
 
-    fake.choose(planeList, 0);
-    EXPECT_EQ(histogramRedraws(), passes);
-    EXPECT_EQ(previewRedraws(), renders);
-    EXPECT_EQ(image().loadedPlaneNumber(), 1);
+        choose(planeList, 0);
+        EXPECT_EQ(histogramRedraws(), passes);
+        EXPECT_EQ(previewRedraws(), renders);
+        EXPECT_EQ(image().loadedPlaneNumber(), 1);
+    });
 }
 
 TEST_F(ImageSelectorTest, AnotherPlaneKeepsTheLevelsAndRespansTheSliders)
 {
     openCubeAndImage();
-    runInit();
-    const double black = image().blackLevel;
-    const double white = image().whiteLevel;
-    const int renders = previewRedraws();
+    runInit([&] {
+        const double black = image().blackLevel;
+        const double white = image().whiteLevel;
+        const int renders = previewRedraws();
 
-    fake.choose(planeList, 1);
-    EXPECT_EQ(image().loadedImageIndex(), 0);
-    EXPECT_EQ(image().loadedPlaneNumber(), 2);
-    EXPECT_EQ(image().blackLevel, black);
-    EXPECT_EQ(image().whiteLevel, white);
-    EXPECT_EQ(fake.shownText(lowEnd), "100.00");
-    EXPECT_EQ(fake.shownText(highEnd), "111.00");
-    // Samples 100 to 111.
-    EXPECT_EQ(fake.shownText(meanValue), "105.50");
-    EXPECT_EQ(previewRedraws(), renders + 1);
+        choose(planeList, 1);
+        EXPECT_EQ(image().loadedImageIndex(), 0);
+        EXPECT_EQ(image().loadedPlaneNumber(), 2);
+        EXPECT_EQ(image().blackLevel, black);
+        EXPECT_EQ(image().whiteLevel, white);
+        EXPECT_EQ(shownText(lowEnd), "100.00");
+        EXPECT_EQ(shownText(highEnd), "111.00");
+        // Samples 100 to 111.
+        EXPECT_EQ(shownText(meanValue), "105.50");
+        EXPECT_EQ(previewRedraws(), renders + 1);
 
-    fake.choose(planeList, 3);
-    EXPECT_EQ(image().loadedImageIndex(), 1);
-    EXPECT_EQ(fake.shownText(widthValue), "5");
-    EXPECT_EQ(fake.shownText(heightValue), "2");
+        choose(planeList, 3);
+        EXPECT_EQ(image().loadedImageIndex(), 1);
+        EXPECT_EQ(shownText(widthValue), "5");
+        EXPECT_EQ(shownText(heightValue), "2");
+    });
 }
 
 TEST_F(ImageSelectorTest, AnotherImageStartsWithItsOwnLevels)
 {
     openCubeAndImage();
-    runInit();
-    fake.type(blackEdit, "2");
-    fake.choose(planeList, 3);
-    // Samples 0 to 9: mean 4.5 -/+ sqrt(99 / 12).
-    const double deviation = std::sqrt(99.0 / 12.0);
-    EXPECT_EQ(image().blackLevel, static_cast<double>(static_cast<float>(4.5 - deviation)));
-    EXPECT_EQ(image().whiteLevel, static_cast<double>(static_cast<float>(4.5 + deviation)));
-    EXPECT_EQ(fake.shownText(blackEdit), "1.63");
-    EXPECT_EQ(fake.shownText(whiteEdit), "7.37");
+    runInit([&] {
+        type(blackEdit, "2");
+        choose(planeList, 3);
+        // Samples 0 to 9: mean 4.5 -/+ sqrt(99 / 12).
+        const double deviation = std::sqrt(99.0 / 12.0);
+        EXPECT_EQ(image().blackLevel, static_cast<double>(static_cast<float>(4.5 - deviation)));
+        EXPECT_EQ(image().whiteLevel, static_cast<double>(static_cast<float>(4.5 + deviation)));
+        EXPECT_EQ(shownText(blackEdit), "1.63");
+        EXPECT_EQ(shownText(whiteEdit), "7.37");
+    });
 }
 
 TEST_F(ImageSelectorTest, APlaneWithoutDefinedSamplesHasNoLevels)
 {
     openCubeAndImage(std::vector<double>(12, std::numeric_limits<double>::quiet_NaN()));
-    runInit();
-    fake.choose(planeList, 1);
-    for (int32_t number : {minimumValue, maximumValue, meanValue, stdDevValue, blackEdit, whiteEdit, lowEnd, highEnd})
-        EXPECT_EQ(fake.shownText(number), "Undefined") << number;
-    EXPECT_TRUE(std::isnan(image().blackLevel));
-    EXPECT_TRUE(std::isnan(image().whiteLevel));
-    // No level can be typed against an undefined one.
-    fake.type(blackEdit, "5");
-    EXPECT_EQ(fake.shownText(blackEdit), "Undefined");
+    runInit([&] {
+        choose(planeList, 1);
+        for (int32_t number :
+             {minimumValue, maximumValue, meanValue, stdDevValue, blackEdit, whiteEdit, lowEnd, highEnd})
+            EXPECT_EQ(shownText(number), "Undefined") << number;
+        EXPECT_TRUE(std::isnan(image().blackLevel));
+        EXPECT_TRUE(std::isnan(image().whiteLevel));
+        // No level can be typed against an undefined one.
+        type(blackEdit, "5");
+        EXPECT_EQ(shownText(blackEdit), "Undefined");
 
-    // Back on a plane with samples, the levels start afresh: 1000 to 1011.
-    fake.choose(planeList, 2);
-    const double deviation = std::sqrt(143.0 / 12.0);
-    EXPECT_FLOAT_EQ(image().blackLevel, 1005.5 - deviation);
-    EXPECT_FLOAT_EQ(image().whiteLevel, 1005.5 + deviation);
+        // Back on a plane with samples, the levels start afresh: 1000 to 1011.
+        choose(planeList, 2);
+        const double deviation = std::sqrt(143.0 / 12.0);
+        EXPECT_FLOAT_EQ(image().blackLevel, 1005.5 - deviation);
+        EXPECT_FLOAT_EQ(image().whiteLevel, 1005.5 + deviation);
+    });
 }
 
 TEST_F(ImageSelectorTest, ConstantPlaneShowsItsValueAndNoBars)
 {
     openCubeAndImage(std::vector<double>(12, 7.0));
-    runInit();
-    fake.choose(planeList, 1);
+    runInit([&] {
+        choose(planeList, 1);
 
-    EXPECT_EQ(fake.shownText(meanValue), "7.00");
-    EXPECT_EQ(fake.shownText(stdDevValue), "0.00");
-    EXPECT_EQ(histogram().tickCount, 0);
-    // The two axes only: plane 1's bars are gone.
-    EXPECT_EQ(fake.draw(histogramPaneItem).lines.size(), 2u);
+        EXPECT_EQ(shownText(meanValue), "7.00");
+        EXPECT_EQ(shownText(stdDevValue), "0.00");
+        EXPECT_EQ(histogram().tickCount, 0);
+        // The two axes only: plane 1's bars are gone.
+        EXPECT_EQ(draw(histogramPaneItem).lines, 2);
+    });
 }
 
 TEST_F(ImageSelectorTest, ChosenDepthSurvivesAPlaneChange)
 {
     openCubeAndImage();
-    runInit();
-    fake.click(eightBitRadio);
-    fake.choose(planeList, 3);
-    EXPECT_EQ(image().outputDepth, 8);
-    EXPECT_TRUE(fake.item(eightBitRadio).checked);
+    runInit([&] {
+        click(eightBitRadio);
+        choose(planeList, 3);
+        EXPECT_EQ(image().outputDepth, 8);
+        EXPECT_TRUE(item(eightBitRadio).checked);
+    });
 }
 
 TEST_F(ImageSelectorTest, EightBitHostStaysAtEightBitsOnAnotherImage)
 {
     plugin.hostVersion.major = 2;
     openCubeAndImage();
-    runInit();
-    fake.choose(planeList, 3);
-    EXPECT_EQ(image().outputDepth, 8);
+    runInit([&] {
+        choose(planeList, 3);
+        EXPECT_EQ(image().outputDepth, 8);
+    });
 }
 
 TEST_F(ImageSelectorTest, NullValueRadiosFollowThePlane)
@@ -205,20 +215,21 @@ TEST_F(ImageSelectorTest, NullValueRadiosFollowThePlane)
     std::vector<double> withNulls = ramp(12, 1.0);
     withNulls[5] = std::numeric_limits<double>::quiet_NaN();
     openFile({{-32, {4, 3}, withNulls}, {16, {5, 2}, ramp(10)}});
-    runInit();
-    EXPECT_TRUE(fake.item(transparentNulls).enabled);
-    fake.click(transparentNulls);
-    EXPECT_EQ(plugin.nullValueMode, -1);
+    runInit([&] {
+        EXPECT_TRUE(item(transparentNulls).enabled);
+        click(transparentNulls);
+        EXPECT_EQ(plugin.nullValueMode, -1);
 
-    fake.choose(planeList, 1);
-    EXPECT_FALSE(fake.item(blackNulls).enabled);
-    EXPECT_FALSE(fake.item(transparentNulls).enabled);
-    EXPECT_TRUE(fake.item(blackNulls).checked);
-    EXPECT_EQ(plugin.nullValueMode, 0);
+        choose(planeList, 1);
+        EXPECT_FALSE(item(blackNulls).enabled);
+        EXPECT_FALSE(item(transparentNulls).enabled);
+        EXPECT_TRUE(item(blackNulls).checked);
+        EXPECT_EQ(plugin.nullValueMode, 0);
 
-    fake.choose(planeList, 0);
-    EXPECT_TRUE(fake.item(transparentNulls).enabled);
-    EXPECT_EQ(plugin.nullValueMode, 0);
+        choose(planeList, 0);
+        EXPECT_TRUE(item(transparentNulls).enabled);
+        EXPECT_EQ(plugin.nullValueMode, 0);
+    });
 }
 
 TEST_F(ImageSelectorTest, UnreadablePlaneEndsTheImport)
@@ -228,30 +239,35 @@ TEST_F(ImageSelectorTest, UnreadablePlaneEndsTheImport)
     samples::writeCubeWithoutLastPlane(path);
     ASSERT_TRUE(image().open(path.c_str(), &plugin));
     ASSERT_EQ(image().loadPlane(0, 1), 0);
-    runInit();
-
-    const int passes = histogramRedraws();
-    // A second notification finds the image failed and reads nothing.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        SCOPED_TRACE(attempt);
-        fake.choose(planeList, 2);
-        EXPECT_EQ(plugin.result(), resultFileUnreadable);
-        EXPECT_TRUE(fake.ended);
-        EXPECT_NE(fake.endResult, 1);
-        EXPECT_EQ(histogramRedraws(), passes);
-    }
+    runInit([&] {
+        const int passes = histogramRedraws();
+        // A second notification, before the ended run closes, finds the
+        // image failed and reads nothing.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            SCOPED_TRACE(attempt);
+            if (attempt == 0)
+                choose(planeList, 2);
+            else
+                dialog().notify(item(planeList), lumoUserChangedNotifier);
+            EXPECT_EQ(plugin.result(), resultFileUnreadable);
+            EXPECT_TRUE(dialog().ended());
+            EXPECT_NE(dialog().result(), 1);
+            EXPECT_EQ(histogramRedraws(), passes);
+        }
+    });
 }
 
 TEST_F(ImageSelectorTest, RefusedPlaneBlockEndsTheImportWithItsCode)
 {
     openCubeAndImage();
-    runInit();
-    // The 2-D image needs a block of another size.
-    host.refuseBuffers = true;
-    fake.choose(planeList, 3);
-    EXPECT_EQ(plugin.result(), resultNoMemory);
-    EXPECT_TRUE(fake.ended);
-    EXPECT_NE(fake.endResult, 1);
+    runInit([&] {
+        // The 2-D image needs a block of another size.
+        host.refuseBuffers = true;
+        choose(planeList, 3);
+        EXPECT_EQ(plugin.result(), resultNoMemory);
+        EXPECT_TRUE(dialog().ended());
+        EXPECT_NE(dialog().result(), 1);
+    });
 }
 
 }  // namespace

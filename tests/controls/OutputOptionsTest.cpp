@@ -72,17 +72,18 @@ TEST_P(OutputRadioTest, InitOffersWhatTheHostTakes)
     plugin.hostVersion.major = static_cast<uint8_t>(c.hostMajor);
     plugin.nullValueMode = nullsTransparent;
     openPlane(c.bitpix, c.withNulls);
-    runInit();
+    runInit([&] {
 
-    EXPECT_EQ(image().outputDepth, c.depth);
-    EXPECT_EQ(fake.item(eightBitRadio).checked, c.depth == 8);
-    EXPECT_EQ(fake.item(sixteenBitRadio).checked, c.depth == 16);
-    EXPECT_EQ(fake.item(sixteenBitRadio).enabled, c.sixteenEnabled);
-    EXPECT_EQ(fake.item(blackNulls).enabled, c.blackEnabled);
-    EXPECT_EQ(fake.item(transparentNulls).enabled, c.transparentEnabled);
-    EXPECT_TRUE(fake.item(blackNulls).checked);
-    EXPECT_FALSE(fake.item(transparentNulls).checked);
-    EXPECT_EQ(plugin.nullValueMode, 0);
+        EXPECT_EQ(image().outputDepth, c.depth);
+        EXPECT_EQ(item(eightBitRadio).checked, c.depth == 8);
+        EXPECT_EQ(item(sixteenBitRadio).checked, c.depth == 16);
+        EXPECT_EQ(item(sixteenBitRadio).enabled, c.sixteenEnabled);
+        EXPECT_EQ(item(blackNulls).enabled, c.blackEnabled);
+        EXPECT_EQ(item(transparentNulls).enabled, c.transparentEnabled);
+        EXPECT_TRUE(item(blackNulls).checked);
+        EXPECT_FALSE(item(transparentNulls).checked);
+        EXPECT_EQ(plugin.nullValueMode, 0);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, OutputRadioTest,
@@ -100,38 +101,40 @@ TEST_F(OutputOptionsTest, SixteenBitsOnHostSevenTakeTransparencyAway)
 {
     plugin.hostVersion.major = 7;
     openPlane(-32, true);
-    runInit();
+    runInit([&] {
 
-    fake.click(eightBitRadio);
-    EXPECT_EQ(image().outputDepth, 8);
-    EXPECT_TRUE(fake.item(transparentNulls).enabled);
-    fake.click(transparentNulls);
-    EXPECT_EQ(plugin.nullValueMode, -1);
+        click(eightBitRadio);
+        EXPECT_EQ(image().outputDepth, 8);
+        EXPECT_TRUE(item(transparentNulls).enabled);
+        click(transparentNulls);
+        EXPECT_EQ(plugin.nullValueMode, -1);
 
-    fake.click(sixteenBitRadio);
-    EXPECT_EQ(image().outputDepth, 16);
-    EXPECT_TRUE(fake.item(blackNulls).checked);
-    EXPECT_FALSE(fake.item(transparentNulls).checked);
-    EXPECT_FALSE(fake.item(transparentNulls).enabled);
-    // The host receives what the radios show.
-    EXPECT_EQ(plugin.nullValueMode, 0);
+        click(sixteenBitRadio);
+        EXPECT_EQ(image().outputDepth, 16);
+        EXPECT_TRUE(item(blackNulls).checked);
+        EXPECT_FALSE(item(transparentNulls).checked);
+        EXPECT_FALSE(item(transparentNulls).enabled);
+        // The host receives what the radios show.
+        EXPECT_EQ(plugin.nullValueMode, 0);
+    });
 }
 
 TEST_F(OutputOptionsTest, ChoicesNeverRenderOrCount)
 {
     openPlane(-32, true);
-    runInit();
-    const int renders = previewRedraws();
-    const int passes = histogramRedraws();
+    runInit([&] {
+        const int renders = previewRedraws();
+        const int passes = histogramRedraws();
 
-    fake.click(eightBitRadio);
-    fake.click(transparentNulls);
-    fake.click(sixteenBitRadio);
-    fake.click(blackNulls);
-    EXPECT_EQ(previewRedraws(), renders);
-    EXPECT_EQ(histogramRedraws(), passes);
-    EXPECT_EQ(plugin.nullValueMode, 0);
-    EXPECT_EQ(image().outputDepth, 16);
+        click(eightBitRadio);
+        click(transparentNulls);
+        click(sixteenBitRadio);
+        click(blackNulls);
+        EXPECT_EQ(previewRedraws(), renders);
+        EXPECT_EQ(histogramRedraws(), passes);
+        EXPECT_EQ(plugin.nullValueMode, 0);
+        EXPECT_EQ(image().outputDepth, 16);
+    });
 }
 
 }  // namespace

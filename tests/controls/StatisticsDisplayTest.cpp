@@ -33,73 +33,78 @@ using StatisticsDisplayTest = DialogTest;
 TEST_F(StatisticsDisplayTest, SizeAndPointerReadoutsAreIntegers)
 {
     openFile({{16, {512, 256}, std::vector<double>(512 * 256, 3.0)}});
-    runInit();
+    runInit([&] {
 
-    const struct {
-        int32_t item;
-        const char* text;
-        float minimum;
-        float maximum;
-    } integers[] = {{widthValue, "512", 512, 512},
-                    {heightValue, "256", 256, 256},
-                    // Blank until the pointer is over the picture.
-                    {readoutX, "", 0, 512},
-                    {readoutY, "", 0, 256}};
-    for (const auto& shown : integers) {
-        SCOPED_TRACE(shown.item);
-        const LumoItemRecord& item = fake.item(shown.item);
-        EXPECT_EQ(fake.shownText(shown.item), shown.text);
-        EXPECT_EQ(item.numberUnits, integerUnits);
-        EXPECT_EQ(item.justify, lumoJustifyRight);
-        EXPECT_EQ(item.minimum, shown.minimum);
-        EXPECT_EQ(item.maximum, shown.maximum);
-    }
-    for (int32_t number : {minimumValue, maximumValue, meanValue, stdDevValue, readoutValue}) {
-        SCOPED_TRACE(number);
-        const LumoItemRecord& item = fake.item(number);
-        EXPECT_EQ(item.floatToText, &formatValueText);
-        EXPECT_EQ(item.numberUnits, 0);
-        EXPECT_EQ(item.justify, lumoJustifyRight);
-    }
+        const struct {
+            int32_t item;
+            const char* text;
+            float minimum;
+            float maximum;
+        } integers[] = {{widthValue, "512", 512, 512},
+                        {heightValue, "256", 256, 256},
+                        // Blank until the pointer is over the picture.
+                        {readoutX, "", 0, 512},
+                        {readoutY, "", 0, 256}};
+        for (const auto& shown : integers) {
+            SCOPED_TRACE(shown.item);
+            const DialogItem& shownItem = item(shown.item);
+            EXPECT_EQ(shownText(shown.item), shown.text);
+            EXPECT_EQ(shownItem.numberUnits, integerUnits);
+            EXPECT_EQ(shownItem.justify, lumoJustifyRight);
+            EXPECT_EQ(shownItem.minimum(), shown.minimum);
+            EXPECT_EQ(shownItem.maximum(), shown.maximum);
+        }
+        for (int32_t number : {minimumValue, maximumValue, meanValue, stdDevValue, readoutValue}) {
+            SCOPED_TRACE(number);
+            const DialogItem& shownItem = item(number);
+            EXPECT_EQ(shownItem.floatToText(), &formatValueText);
+            EXPECT_EQ(shownItem.numberUnits, 0);
+            EXPECT_EQ(shownItem.justify, lumoJustifyRight);
+        }
+    });
 }
 
 TEST_F(StatisticsDisplayTest, ValuesAreInStretchedUnits)
 {
     // 1 to 1000: the log range is 0 to 3.
     openFile({{-32, {40, 25}, ramp(1000, 1.0)}});
-    runInit();
-    EXPECT_EQ(fake.shownText(minimumValue), "1.00");
-    EXPECT_EQ(fake.shownText(maximumValue), "1000.00");
-    EXPECT_EQ(fake.shownText(meanValue), "500.50");
+    runInit([&] {
+        EXPECT_EQ(shownText(minimumValue), "1.00");
+        EXPECT_EQ(shownText(maximumValue), "1000.00");
+        EXPECT_EQ(shownText(meanValue), "500.50");
 
-    fake.choose(stretchList, logEntry);
-    EXPECT_EQ(fake.shownText(minimumValue), "0.00");
-    EXPECT_EQ(fake.shownText(maximumValue), "3.00");
+        choose(stretchList, logEntry);
+        EXPECT_EQ(shownText(minimumValue), "0.00");
+        EXPECT_EQ(shownText(maximumValue), "3.00");
+    });
 }
 
 TEST_F(StatisticsDisplayTest, SmallStatisticsInExponentForm)
 {
     // Mean 0.004 and standard deviation 0.004.
     openFile({{-64, {2, 1}, {0.008, 0.0}}});
-    runInit();
-    EXPECT_EQ(fake.shownText(meanValue), "4.00e-03");
-    EXPECT_EQ(fake.shownText(stdDevValue), "4.00e-03");
+    runInit([&] {
+        EXPECT_EQ(shownText(meanValue), "4.00e-03");
+        EXPECT_EQ(shownText(stdDevValue), "4.00e-03");
+    });
 }
 
 TEST_F(StatisticsDisplayTest, APlaneWithoutADefinedSampleShowsNoNumbers)
 {
     openFile({{-32, {4, 3}, std::vector<double>(12, std::numeric_limits<double>::quiet_NaN())}});
-    runInit();
-    for (int32_t number : {minimumValue, maximumValue, meanValue, stdDevValue, blackEdit, whiteEdit})
-        EXPECT_EQ(fake.shownText(number), "Undefined") << number;
+    runInit([&] {
+        for (int32_t number : {minimumValue, maximumValue, meanValue, stdDevValue, blackEdit, whiteEdit})
+            EXPECT_EQ(shownText(number), "Undefined") << number;
+    });
 }
 
 TEST_F(StatisticsDisplayTest, WideValuesKeepTheirSigns)
 {
     openFile({{-32, {2, 1}, {-1e30, 1e30}}});
-    runInit();
-    EXPECT_EQ(fake.shownText(minimumValue), "-1.00e+30");
-    EXPECT_EQ(fake.shownText(maximumValue), "1.00e+30");
+    runInit([&] {
+        EXPECT_EQ(shownText(minimumValue), "-1.00e+30");
+        EXPECT_EQ(shownText(maximumValue), "1.00e+30");
+    });
 }
 
 }  // namespace

@@ -149,7 +149,9 @@ protected:
         openFile({{bitpix, {20, 5}, ramp(100, offset)}});
     }
 
-    double editValue(int32_t number) { return fake.item(number).value; }
+    double editValue(int32_t number) { return item(number).value(); }
+    // The sliders' width in pixels, their range: 402 as the template places them.
+    double sliderWidth() { return item(blackSlider).width(); }
     Histogram& histogram() { return *dialogState::histogram; }
 
     const double mean = 50.5;
@@ -159,120 +161,125 @@ protected:
 TEST_F(LevelControlsTest, InitSetsTheFirstLevelsAndPlacesEveryControl)
 {
     openRamp();
-    runInit();
+    runInit([&] {
 
-    // The levels as the edits hold them, in single precision.
-    EXPECT_EQ(image().blackLevel, dialogValue(mean - stdDev));
-    EXPECT_EQ(image().whiteLevel, dialogValue(mean + stdDev));
-    EXPECT_EQ(editValue(blackEdit), image().blackLevel);
-    EXPECT_EQ(editValue(whiteEdit), image().whiteLevel);
-    EXPECT_EQ(fake.shownText(lowEnd), "1.00");
-    EXPECT_EQ(fake.shownText(highEnd), "100.00");
-    // 99 levels over 400 pixels.
-    EXPECT_FLOAT_EQ(fake.item(blackSlider).value, (mean - stdDev - 1.0) / (99.0 / 400.0));
-    EXPECT_FLOAT_EQ(fake.item(whiteSlider).value, (mean + stdDev - 1.0) / (99.0 / 400.0));
-    EXPECT_EQ(fake.item(blackSlider).maximum, 400.0f);
-    EXPECT_EQ(fake.item(blackSlider).smallIncrement, 1.0f);
-    EXPECT_EQ(fake.item(blackSlider).trackMask, lumoTrackMaskAll);
-    EXPECT_FALSE(fake.item(stretchA).enabled);
-    EXPECT_EQ(fake.shownText(stretchA), "0.00");
-    EXPECT_EQ(fake.entryTexts(stretchList),
-              (std::vector<std::string>{"Linear", "log(image + a)", "sqrt(image + a)", "sqrt(log(image + a))",
-                                        "log(log(image + a))"}));
-    EXPECT_EQ(fake.selectedIndex(stretchList), 0);
-    EXPECT_EQ(dialogState::levelEdit.previewPending, 0);
-    EXPECT_GE(previewRedraws(), 1);
+        // The levels as the edits hold them, in single precision.
+        EXPECT_EQ(image().blackLevel, dialogValue(mean - stdDev));
+        EXPECT_EQ(image().whiteLevel, dialogValue(mean + stdDev));
+        EXPECT_EQ(editValue(blackEdit), image().blackLevel);
+        EXPECT_EQ(editValue(whiteEdit), image().whiteLevel);
+        EXPECT_EQ(shownText(lowEnd), "1.00");
+        EXPECT_EQ(shownText(highEnd), "100.00");
+        // 99 levels over the slider's pixels.
+        EXPECT_FLOAT_EQ(item(blackSlider).value(), (mean - stdDev - 1.0) / (99.0 / sliderWidth()));
+        EXPECT_FLOAT_EQ(item(whiteSlider).value(), (mean + stdDev - 1.0) / (99.0 / sliderWidth()));
+        EXPECT_EQ(item(blackSlider).maximum(), static_cast<float>(sliderWidth()));
+        EXPECT_EQ(item(blackSlider).smallIncrement, 1.0f);
+        EXPECT_EQ(item(blackSlider).trackMask, lumoTrackMaskAll);
+        EXPECT_FALSE(item(stretchA).enabled);
+        EXPECT_EQ(shownText(stretchA), "0.00");
+        EXPECT_EQ(entryTexts(stretchList),
+                  (std::vector<std::string>{"Linear", "log(image + a)", "sqrt(image + a)", "sqrt(log(image + a))",
+                                            "log(log(image + a))"}));
+        EXPECT_EQ(selectedIndex(stretchList), 0);
+        EXPECT_EQ(dialogState::levelEdit.previewPending, 0);
+        EXPECT_GE(previewRedraws(), 1);
+    });
 }
 
 TEST_F(LevelControlsTest, EveryCommittedLevelIsAppliedAndRendered)
 {
     openRamp();
-    runInit();
-    fake.choose(stretchList, logEntry);
-    const double white = image().whiteLevel;
-    const int redraws = previewRedraws();
+    runInit([&] {
+        choose(stretchList, logEntry);
+        const double white = image().whiteLevel;
+        const int redraws = previewRedraws();
 
-    // Also the first commit after a change of function.
-    fake.type(blackEdit, "0.5");
-    EXPECT_EQ(image().blackLevel, 0.5);
-    EXPECT_EQ(image().whiteLevel, white);
-    EXPECT_EQ(histogram().blackLevel, 0.5);
-    // log10 spans 0 to 2 over 400 pixels.
-    EXPECT_FLOAT_EQ(fake.item(blackSlider).value, 100.0f);
-    EXPECT_EQ(previewRedraws(), redraws + 1);
+        // Also the first commit after a change of function.
+        type(blackEdit, "0.5");
+        EXPECT_EQ(image().blackLevel, 0.5);
+        EXPECT_EQ(image().whiteLevel, white);
+        EXPECT_EQ(histogram().blackLevel, 0.5);
+        // log10 spans 0 to 2 over the slider's pixels.
+        EXPECT_FLOAT_EQ(item(blackSlider).value(), static_cast<float>(0.5 / (2.0 / sliderWidth())));
+        EXPECT_EQ(previewRedraws(), redraws + 1);
 
-    fake.type(blackEdit, "0.25");
-    EXPECT_EQ(image().blackLevel, 0.25);
-    EXPECT_EQ(previewRedraws(), redraws + 2);
+        type(blackEdit, "0.25");
+        EXPECT_EQ(image().blackLevel, 0.25);
+        EXPECT_EQ(previewRedraws(), redraws + 2);
+    });
 }
 
 TEST_F(LevelControlsTest, StretchChangeCarriesTheLevelsAndRespansTheSliders)
 {
     openRamp();
-    runInit();
-    const double linearBlack = image().blackLevel;
-    const double linearWhite = image().whiteLevel;
+    runInit([&] {
+        const double linearBlack = image().blackLevel;
+        const double linearWhite = image().whiteLevel;
 
-    fake.choose(stretchList, logEntry);
-    EXPECT_EQ(image().stretchFunction, StretchFunction::Log);
-    EXPECT_TRUE(fake.item(stretchA).enabled);
-    EXPECT_EQ(image().blackLevel, dialogValue(std::log10(linearBlack)));
-    EXPECT_EQ(image().whiteLevel, dialogValue(std::log10(linearWhite)));
-    EXPECT_EQ(fake.shownText(lowEnd), "0.00");
-    EXPECT_EQ(fake.shownText(highEnd), "2.00");
-    // The mean of log10(1) ... log10(100) is log10(100!) / 100 = 1.5797.
-    const double logMean = std::lgamma(101.0) / std::log(10.0) / 100.0;
-    EXPECT_EQ(fake.shownText(meanText), "1.58");
-    EXPECT_NEAR(histogram().mean, logMean, 1e-12);
+        choose(stretchList, logEntry);
+        EXPECT_EQ(image().stretchFunction, StretchFunction::Log);
+        EXPECT_TRUE(item(stretchA).enabled);
+        EXPECT_EQ(image().blackLevel, dialogValue(std::log10(linearBlack)));
+        EXPECT_EQ(image().whiteLevel, dialogValue(std::log10(linearWhite)));
+        EXPECT_EQ(shownText(lowEnd), "0.00");
+        EXPECT_EQ(shownText(highEnd), "2.00");
+        // The mean of log10(1) ... log10(100) is log10(100!) / 100 = 1.5797.
+        const double logMean = std::lgamma(101.0) / std::log(10.0) / 100.0;
+        EXPECT_EQ(shownText(meanText), "1.58");
+        EXPECT_NEAR(histogram().mean, logMean, 1e-12);
 
-    fake.choose(stretchList, 0);
-    EXPECT_FALSE(fake.item(stretchA).enabled);
-    // Back within a float's precision.
-    EXPECT_FLOAT_EQ(image().blackLevel, linearBlack);
-    EXPECT_FLOAT_EQ(image().whiteLevel, linearWhite);
+        choose(stretchList, 0);
+        EXPECT_FALSE(item(stretchA).enabled);
+        // Back within a float's precision.
+        EXPECT_FLOAT_EQ(image().blackLevel, linearBlack);
+        EXPECT_FLOAT_EQ(image().whiteLevel, linearWhite);
+    });
 }
 
 TEST_F(LevelControlsTest, ChoosingTheSelectedFunctionChangesNothing)
 {
     openRamp();
-    runInit();
-    dialogState::histogramRequest.stretched = false;
-    dialogState::histogramRequest.setLevels = false;
-    const int passes = histogramRedraws();
-    const int renders = previewRedraws();
+    runInit([&] {
+        dialogState::histogramRequest.stretched = false;
+        dialogState::histogramRequest.setLevels = false;
+        const int passes = histogramRedraws();
+        const int renders = previewRedraws();
 
-    fake.choose(stretchList, 0);
-    EXPECT_EQ(histogramRedraws(), passes);
-    EXPECT_EQ(previewRedraws(), renders);
-    EXPECT_FALSE(dialogState::histogramRequest.stretched);
-    EXPECT_FALSE(dialogState::histogramRequest.setLevels);
-    EXPECT_FALSE(fake.item(stretchA).enabled);
-    // The next typed level is applied as any other.
-    fake.type(blackEdit, "30");
-    EXPECT_EQ(image().blackLevel, 30.0);
+        choose(stretchList, 0);
+        EXPECT_EQ(histogramRedraws(), passes);
+        EXPECT_EQ(previewRedraws(), renders);
+        EXPECT_FALSE(dialogState::histogramRequest.stretched);
+        EXPECT_FALSE(dialogState::histogramRequest.setLevels);
+        EXPECT_FALSE(item(stretchA).enabled);
+        // The next typed level is applied as any other.
+        type(blackEdit, "30");
+        EXPECT_EQ(image().blackLevel, 30.0);
+    });
 }
 
 TEST_F(LevelControlsTest, ChangingARunsAHistogramPass)
 {
     openRamp();
-    runInit();
-    fake.choose(stretchList, logEntry);
-    fake.type(stretchA, "9");
+    runInit([&] {
+        choose(stretchList, logEntry);
+        type(stretchA, "9");
 
-    EXPECT_EQ(image().stretchA, 9.0);
-    EXPECT_EQ(fake.shownText(lowEnd), "1.00");  // log10(1 + 9)
-    EXPECT_EQ(fake.shownText(highEnd), "2.04");  // log10(100 + 9)
+        EXPECT_EQ(image().stretchA, 9.0);
+        EXPECT_EQ(shownText(lowEnd), "1.00");  // log10(1 + 9)
+        EXPECT_EQ(shownText(highEnd), "2.04");  // log10(100 + 9)
 
-    // The same a again: no pass, and the levels stay where they are.
-    const double black = image().blackLevel;
-    const double white = image().whiteLevel;
-    const int passes = histogramRedraws();
-    const int renders = previewRedraws();
-    fake.type(stretchA, "9.0");
-    EXPECT_EQ(histogramRedraws(), passes);
-    EXPECT_EQ(previewRedraws(), renders);
-    EXPECT_EQ(image().blackLevel, black);
-    EXPECT_EQ(image().whiteLevel, white);
+        // The same a again: no pass, and the levels stay where they are.
+        const double black = image().blackLevel;
+        const double white = image().whiteLevel;
+        const int passes = histogramRedraws();
+        const int renders = previewRedraws();
+        type(stretchA, "9.0");
+        EXPECT_EQ(histogramRedraws(), passes);
+        EXPECT_EQ(previewRedraws(), renders);
+        EXPECT_EQ(image().blackLevel, black);
+        EXPECT_EQ(image().whiteLevel, white);
+    });
 }
 
 struct SliderDrag {
@@ -291,25 +298,26 @@ class SliderDragTest : public LevelControlsTest, public ::testing::WithParamInte
 
 TEST_P(SliderDragTest, SlidersStopAtEachOtherAndRenderOnRelease)
 {
-    const SliderDrag& drag = GetParam();
+    const SliderDrag& moving = GetParam();
     openRamp();
-    runInit();
-    const float stop = fake.item(drag.other).value;
-    const int redraws = previewRedraws();
+    runInit([&] {
+        const float stop = item(moving.other).value();
+        const int redraws = previewRedraws();
 
-    fake.press(drag.moved, drag.from);
-    EXPECT_FALSE(fake.item(blackEdit).active);
-    EXPECT_FALSE(fake.item(whiteEdit).active);
-    fake.drag(drag.moved, drag.to);
-    EXPECT_EQ(fake.item(drag.moved).value, stop);
-    EXPECT_EQ(image().blackLevel, image().whiteLevel);
-    EXPECT_EQ(histogram().blackLevel, histogram().whiteLevel);
-    EXPECT_EQ(previewRedraws(), redraws);
+        press(moving.moved, moving.from);
+        EXPECT_FALSE(item(blackEdit).active);
+        EXPECT_FALSE(item(whiteEdit).active);
+        drag(moving.moved, moving.to);
+        EXPECT_EQ(item(moving.moved).value(), stop);
+        EXPECT_EQ(image().blackLevel, image().whiteLevel);
+        EXPECT_EQ(histogram().blackLevel, histogram().whiteLevel);
+        EXPECT_EQ(previewRedraws(), redraws);
 
-    fake.release(drag.moved, drag.to);
-    EXPECT_EQ(fake.item(drag.moved).value, stop);
-    EXPECT_EQ(previewRedraws(), redraws + 1);
-    EXPECT_EQ(dialogState::levelEdit.previewPending, 0);
+        release(moving.moved, moving.to);
+        EXPECT_EQ(item(moving.moved).value(), stop);
+        EXPECT_EQ(previewRedraws(), redraws + 1);
+        EXPECT_EQ(dialogState::levelEdit.previewPending, 0);
+    });
 }
 
 // The first levels of the ramp lie near the positions 83 and 317.
@@ -320,12 +328,13 @@ INSTANTIATE_TEST_SUITE_P(BothSliders, SliderDragTest,
 TEST_F(LevelControlsTest, SliderMovesLevelsAlongTheStretchedRange)
 {
     openRamp();
-    runInit();
-    fake.press(blackSlider, 40);
-    fake.release(blackSlider, 40);
-    // 40 steps of 99/400 above 1.
-    EXPECT_EQ(image().blackLevel, dialogValue(1.0 + 40 * 99.0 / 400.0));
-    EXPECT_EQ(editValue(blackEdit), image().blackLevel);
+    runInit([&] {
+        press(blackSlider, 40);
+        release(blackSlider, 40);
+        // 40 steps of 99 levels per slider width above 1.
+        EXPECT_EQ(image().blackLevel, dialogValue(1.0 + 40 * 99.0 / sliderWidth()));
+        EXPECT_EQ(editValue(blackEdit), image().blackLevel);
+    });
 }
 
 struct TypedLevel {
@@ -347,18 +356,19 @@ TEST_P(TypedLevelTest, CrossingAndGarbageAreRefused)
 {
     const TypedLevel& c = GetParam();
     openRamp(8, 10.0);
-    runInit();
-    const int renders = previewRedraws();
-    const std::string a = fake.shownText(stretchA);
-    fake.type(c.edit, c.typed);
+    runInit([&] {
+        const int renders = previewRedraws();
+        const std::string a = shownText(stretchA);
+        type(c.edit, c.typed);
 
-    EXPECT_EQ(fake.shownText(blackEdit), c.black);
-    EXPECT_EQ(fake.shownText(whiteEdit), c.white);
-    EXPECT_EQ(fake.shownText(stretchA), a);
-    // What the edits show is what the image holds.
-    EXPECT_EQ(image().blackLevel, editValue(blackEdit));
-    EXPECT_EQ(image().whiteLevel, editValue(whiteEdit));
-    EXPECT_EQ(previewRedraws(), renders + (c.taken ? 1 : 0));
+        EXPECT_EQ(shownText(blackEdit), c.black);
+        EXPECT_EQ(shownText(whiteEdit), c.white);
+        EXPECT_EQ(shownText(stretchA), a);
+        // What the edits show is what the image holds.
+        EXPECT_EQ(image().blackLevel, editValue(blackEdit));
+        EXPECT_EQ(image().whiteLevel, editValue(whiteEdit));
+        EXPECT_EQ(previewRedraws(), renders + (c.taken ? 1 : 0));
+    });
 }
 
 // 8-bit samples 10 to 109: mean 59.5 -/+ 28.87 gives the levels 30.63 and
@@ -383,47 +393,50 @@ INSTANTIATE_TEST_SUITE_P(Edits, TypedLevelTest,
 TEST_F(LevelControlsTest, ApplyTakesTheEditsUnclampedAndAlwaysRenders)
 {
     openRamp();
-    runInit();
-    const int redraws = previewRedraws();
-    fake.item(blackEdit).value = 90.0f;
-    fake.item(whiteEdit).value = 20.0f;
+    runInit([&] {
+        const int redraws = previewRedraws();
+        item(blackEdit).setValue(90.0f);
+        item(whiteEdit).setValue(20.0f);
 
-    fake.click(applyButton);
-    EXPECT_EQ(image().blackLevel, 90.0);
-    EXPECT_EQ(image().whiteLevel, 20.0);
-    EXPECT_EQ(histogram().blackLevel, 90.0);
-    EXPECT_EQ(histogram().whiteLevel, 20.0);
-    EXPECT_EQ(fake.item(applyButton).defaultNotifications, 1);
-    EXPECT_EQ(previewRedraws(), redraws + 1);
+        click(applyButton);
+        EXPECT_EQ(image().blackLevel, 90.0);
+        EXPECT_EQ(image().whiteLevel, 20.0);
+        EXPECT_EQ(histogram().blackLevel, 90.0);
+        EXPECT_EQ(histogram().whiteLevel, 20.0);
+        EXPECT_EQ(item(applyButton).defaultNotifications, 1);
+        EXPECT_EQ(previewRedraws(), redraws + 1);
+    });
 }
 
 TEST_F(LevelControlsTest, LevelsComeBackFromTheDialogInSinglePrecision)
 {
     openFile({{-64, {2, 1}, {1234500.0, 1234600.0}}});
-    runInit();
-    applyLevels(1234567.891, 1234590.0, fake.dialog());
-    EXPECT_EQ(fake.shownText(blackEdit), "1.23e+06");
-    // The image takes the level as the edit holds it.
-    EXPECT_EQ(image().blackLevel, 1234567.875);
-    EXPECT_EQ(histogram().blackLevel, 1234567.875);
-    EXPECT_EQ(image().whiteLevel, 1234590.0);
+    runInit([&] {
+        applyLevels(1234567.891, 1234590.0, &dialog());
+        EXPECT_EQ(shownText(blackEdit), "1.23e+06");
+        // The image takes the level as the edit holds it.
+        EXPECT_EQ(image().blackLevel, 1234567.875);
+        EXPECT_EQ(histogram().blackLevel, 1234567.875);
+        EXPECT_EQ(image().whiteLevel, 1234590.0);
+    });
 }
 
 TEST_F(LevelControlsTest, ConstantPlaneGivesDefinedSliderPositions)
 {
     openFile({{-32, {4, 4}, std::vector<double>(16, 5.0)}});
-    runInit();
+    runInit([&] {
 
-    for (int32_t slider : {blackSlider, whiteSlider})
-        EXPECT_TRUE(std::isfinite(fake.item(slider).value)) << slider;
-    EXPECT_EQ(fake.shownText(meanText), "5.00");
-    EXPECT_EQ(fake.shownText(stdDevText), "0.00");
-    EXPECT_EQ(image().blackLevel, 5.0);
-    EXPECT_EQ(image().whiteLevel, 5.0);
+        for (int32_t slider : {blackSlider, whiteSlider})
+            EXPECT_TRUE(std::isfinite(item(slider).value())) << slider;
+        EXPECT_EQ(shownText(meanText), "5.00");
+        EXPECT_EQ(shownText(stdDevText), "0.00");
+        EXPECT_EQ(image().blackLevel, 5.0);
+        EXPECT_EQ(image().whiteLevel, 5.0);
 
-    fake.press(whiteSlider, 200);
-    fake.release(whiteSlider, 200);
-    EXPECT_EQ(image().whiteLevel, 5.0);
+        press(whiteSlider, 200);
+        release(whiteSlider, 200);
+        EXPECT_EQ(image().whiteLevel, 5.0);
+    });
 }
 
 }  // namespace
