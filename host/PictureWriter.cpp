@@ -1,17 +1,16 @@
 #include "PictureWriter.h"
 
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <vector>
+
+#include "AtomicFile.h"
 
 namespace {
 
@@ -144,43 +143,6 @@ void packRgbRow(const void* source, int y, std::vector<uint8_t>& row)
     size_t rowBytes = static_cast<size_t>(picture.width) * 3;
     auto start = picture.samples.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<size_t>(y));
     row.assign(start, start + static_cast<std::ptrdiff_t>(rowBytes));
-}
-
-// The file is written to a temporary file beside the target, which
-// replaces the target only once it is complete.
-void writeAtomically(const std::string& path, const std::function<bool(std::FILE*, std::string&)>& write)
-{
-    std::string temporary = path + ".XXXXXX";
-    std::vector<char> name(temporary.begin(), temporary.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0)
-        throw std::runtime_error("cannot create " + temporary + ": " + std::strerror(errno));
-    temporary = name.data();
-    // mkstemp makes the file private; the picture gets the usual permissions.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    std::FILE* file = fdopen(fd, "wb");
-    if (file == nullptr) {
-        close(fd);
-        unlink(temporary.c_str());
-        throw std::runtime_error("cannot write " + temporary);
-    }
-
-    std::string message = "write error";
-    bool written = write(file, message);
-    written = std::fflush(file) == 0 && written;
-    written = fsync(fileno(file)) == 0 && written;
-    written = std::fclose(file) == 0 && written;
-    if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        message = std::strerror(errno);
-        written = false;
-    }
-    if (!written) {
-        unlink(temporary.c_str());
-        throw std::runtime_error("cannot write " + path + ": " + message);
-    }
 }
 
 }  // namespace
