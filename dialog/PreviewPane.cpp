@@ -7,7 +7,7 @@
 #include "DialogManager.h"
 #include "DialogState.h"
 #include "ModuleDialogs.h"
-#include "PlatformWindow.h"
+#include "Platform.h"
 #include "ProgressStrip.h"
 #include "StatisticsDisplay.h"
 

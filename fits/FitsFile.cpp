@@ -1,10 +1,12 @@
 #include "FitsFile.h"
 
+// Before CFITSIO's header: on Windows the platform's header declares the
+// type TBYTE, which fitsio.h defines as a macro for one of its type codes.
+#include "Platform.h"
+
 #include <fitsio.h>
 
 #include <cstdio>
-
-#include "Platform.h"
 
 namespace {
 

@@ -205,24 +205,3 @@ void ModuleResources::adoptSection(std::optional<std::vector<uint8_t>> section)
     hasSection_ = true;
     resources_ = readArchive(std::make_shared<const std::vector<uint8_t>>(std::move(*section)));
 }
-
-ModuleResources::ModuleResources(std::vector<ModuleResource> resources)
-    : resources_(std::move(resources)), hasSection_(true)
-{
-}
-
-const ModuleResource* ModuleResources::find(uint32_t type, int32_t id) const
-{
-    for (const ModuleResource& resource : resources_)
-        if (resource.type == type && resource.id == id)
-            return &resource;
-    return nullptr;
-}
-
-const ModuleResource* ModuleResources::first(uint32_t type) const
-{
-    for (const ModuleResource& resource : resources_)
-        if (resource.type == type)
-            return &resource;
-    return nullptr;
-}

@@ -1,15 +1,17 @@
-// The resources of a module file, read from the file without loading the
-// module: the ELF section table (32 or 64-bit, little-endian) leads to the
-// resource section, whose archive lists the resources
-// (ModuleResourceArchive.h). Every offset and length in the file is
-// checked before it is used, and the resources are views into the one
-// copy of the archive that was read.
+// The resources of a module file, read from the file without running the
+// module. On ELF (ModuleResources.cpp) the section table (32 or 64-bit,
+// little-endian) leads to the resource section, whose archive lists the
+// resources (ModuleResourceArchive.h); every offset and length in the file
+// is checked before it is used, and the resources are views into the one
+// copy of the archive that was read. On Windows (ModuleResourcesWin32.cpp)
+// the system reads the file's resource directory (ModuleResourceDirectory.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ResourceBytes.h"
@@ -26,18 +28,33 @@ public:
     ModuleResources() = default;
     // Resources that did not come from a file, as if read from a resource
     // section that lists them.
-    explicit ModuleResources(std::vector<ModuleResource> resources);
-    // Throws ModuleFileError when the file cannot be read, is not an ELF
-    // file, or its sections or archive are damaged. A module without a
-    // resource section has no resources.
+    explicit ModuleResources(std::vector<ModuleResource> resources)
+        : resources_(std::move(resources)), hasSection_(true)
+    {
+    }
+    // Throws ModuleFileError when the file cannot be read, is not a module
+    // file of the platform, or its sections or archive are damaged. A module
+    // without a resource section has no resources.
     explicit ModuleResources(const std::string& path);
-    // The same, from the bytes of a whole module file in memory.
+    // The same, from the bytes of a whole ELF module file in memory.
     static ModuleResources fromFileImage(const uint8_t* bytes, size_t size);
 
     // Null when the module carries no such resource.
-    const ModuleResource* find(uint32_t type, int32_t id) const;
+    const ModuleResource* find(uint32_t type, int32_t id) const
+    {
+        for (const ModuleResource& resource : resources_)
+            if (resource.type == type && resource.id == id)
+                return &resource;
+        return nullptr;
+    }
     // The first resource of the type in the archive, or null.
-    const ModuleResource* first(uint32_t type) const;
+    const ModuleResource* first(uint32_t type) const
+    {
+        for (const ModuleResource& resource : resources_)
+            if (resource.type == type)
+                return &resource;
+        return nullptr;
+    }
     const std::vector<ModuleResource>& all() const { return resources_; }
     bool hasSection() const { return hasSection_; }
 

@@ -1,21 +1,18 @@
 #include "PictureWriter.h"
 
-#include "BandedPng.h"
-
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+#include "AtomicFile.h"
+#include "BandedPng.h"
 
 namespace {
 
@@ -140,43 +137,6 @@ bool encodeRgbPng(const RgbPicture& picture, std::FILE* file, std::string& messa
 void packPictureRow(const void* source, int y, uint8_t* row)
 {
     packRow(*static_cast<const Picture*>(source), y, row);
-}
-
-// The file is written to a temporary file beside the target, which
-// replaces the target only once it is complete.
-void writeAtomically(const std::string& path, const std::function<bool(std::FILE*, std::string&)>& write)
-{
-    std::string temporary = path + ".XXXXXX";
-    std::vector<char> name(temporary.begin(), temporary.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0)
-        throw std::runtime_error("cannot create " + temporary + ": " + std::strerror(errno));
-    temporary = name.data();
-    // mkstemp makes the file private; the picture gets the usual permissions.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    std::FILE* file = fdopen(fd, "wb");
-    if (file == nullptr) {
-        close(fd);
-        unlink(temporary.c_str());
-        throw std::runtime_error("cannot write " + temporary);
-    }
-
-    std::string message = "write error";
-    bool written = write(file, message);
-    written = std::fflush(file) == 0 && written;
-    written = fsync(fileno(file)) == 0 && written;
-    written = std::fclose(file) == 0 && written;
-    if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        message = std::strerror(errno);
-        written = false;
-    }
-    if (!written) {
-        unlink(temporary.c_str());
-        throw std::runtime_error("cannot write " + path + ": " + message);
-    }
 }
 
 }  // namespace

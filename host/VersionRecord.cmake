@@ -5,4 +5,5 @@
 add_library(host_version_record STATIC ${CMAKE_CURRENT_LIST_DIR}/VersionRecord.cpp)
 target_include_directories(host_version_record PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(host_version_record PRIVATE host_interface)
+target_compile_definitions(host_version_record PRIVATE HOST_FILE_VERSION="${host_file_version}")
 target_link_options(host_version_record INTERFACE "LINKER:--undefined=TessaryVersionResource")

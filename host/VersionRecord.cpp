@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr char defaultFileVersion[] = "8.0";
 constexpr char hostInternalName[] = "tessary-host";
 
 // The root's value. The module reads only the strings, so the version
@@ -82,7 +81,7 @@ void appendBlock(std::vector<uint8_t>& record, const Block& block)
 
 std::vector<uint8_t>& publishedRecord()
 {
-    static std::vector<uint8_t> record = buildVersionRecord(defaultFileVersion);
+    static std::vector<uint8_t> record = buildVersionRecord(HOST_FILE_VERSION);
     return record;
 }
 

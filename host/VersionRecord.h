@@ -21,5 +21,5 @@ struct VersionRecordOptions {
 std::vector<uint8_t> buildVersionRecord(const std::string& fileVersion, const VersionRecordOptions& options = {});
 
 // Replaces the record the host publishes for its executable, at first one
-// with FileVersion 8.0. An empty record publishes none.
+// with the default FileVersion, HOST_FILE_VERSION. An empty record publishes none.
 void setHostVersionRecord(std::vector<uint8_t> record);

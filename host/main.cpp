@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,13 +17,14 @@
 #include "ActionScript.h"
 #include "DesktopDialogs.h"
 #include "HostFaults.h"
+#include "HostVersionChoice.h"
 #include "ImportChoices.h"
 #include "HostProtocol.h"
 #include "ModuleRegistry.h"
 #include "PictureWriter.h"
 #include "PluginHost.h"
-#include "VersionRecord.h"
 #include "ModuleThreads.h"
+#include "ProgramDirectory.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ const char usage[] =
     "                     grey's)\n"
     "\n"
     "  --no-transparency  do not offer the module a transparency plane\n"
-    "  --host-version TEXT  the FileVersion in the host's version record (default 8.0)\n"
+    "  --host-version TEXT  the FileVersion in the host's version record (default " HOST_FILE_VERSION ")\n"
     "  --no-version-translation  leave the translation entry out of the version record\n"
     "  --no-internal-name leave the InternalName entry out of the version record\n"
     "  --threads N        worker threads for the module's passes over the plane and for\n"
@@ -110,26 +111,12 @@ struct CommandLine {
     ImportChoices choices;
     HostFaults faults;
     std::string snapshotPath;
-    std::string hostVersion = "8.0";
+    std::string hostVersion = HOST_FILE_VERSION;
     VersionRecordOptions versionRecord;
     bool transparency = true;
     bool verbose = false;
     int threads = 0;  // 0: the default
 };
-
-
-// With a trailing slash; the working directory when the program cannot
-// find itself.
-std::string programDirectory()
-{
-    char path[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0)
-        return "./";
-    path[length] = '\0';
-    std::string executable(path);
-    return executable.substr(0, executable.rfind('/') + 1);
-}
 
 std::string defaultModulePath()
 {
@@ -443,13 +430,18 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "tessary-host: %s: %s\n", line.file.c_str(), std::strerror(errno));
             return 2;
         }
+        if (std::optional<int> exitCode = chooseHostVersion(line.hostVersion, line.versionRecord))
+            return *exitCode;
         std::string modulePath = line.modulePath;
         if (modulePath.empty())
             modulePath = line.command == "import" ? moduleForImport(line.file) : defaultModulePath();
-        setHostVersionRecord(buildVersionRecord(line.hostVersion, line.versionRecord));
-        // The module reads its thread count from its environment.
-        if (line.threads > 0)
-            setenv(moduleThreadsVariable, std::to_string(line.threads).c_str(), 1);
+        // The module reads its thread count from its environment; putenv
+        // keeps the text, which lives as long as the program.
+        static std::string threadsSetting;
+        if (line.threads > 0) {
+            threadsSetting = std::string(moduleThreadsVariable) + "=" + std::to_string(line.threads);
+            putenv(threadsSetting.data());
+        }
         PluginHost host(modulePath);
         host.noInteraction = !line.interactive && !line.dialog;
         host.withDialogs = line.dialog;

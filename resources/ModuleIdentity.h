@@ -7,6 +7,8 @@
 #include "ModuleVersion.h"
 
 inline constexpr char moduleDisplayName[] = "FITS Veyrant";
+// The module's file, as its version record names it.
+inline constexpr char moduleFileName[] = "FitsFormat.kvf";
 
 // The ids under which the module files its resources.
 inline constexpr int propertyListId = 16000;

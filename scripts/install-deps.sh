@@ -1,41 +1,83 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, for both architectures, and
-# clang with its sanitizer and libFuzzer runtimes for the fuzz tree.
-# Idempotent: adds i386 once, runs apt-get update at most once, installs only what is missing.
+# Installs the Debian packages the build needs, for both architectures,
+# clang with its sanitizer and libFuzzer runtimes for the fuzz tree, and the
+# Windows build's cross compilers and wine; fetches the Debian sources the
+# Windows build compiles itself into build/debian-sources.
+# Idempotent: adds i386 and the source entry once, runs apt-get update at
+# most once, installs only what is missing, fetches only what is not cached.
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
   cmake g++ g++-multilib pkg-config
   libcfitsio-dev libcfitsio-dev:i386
-  libgtest-dev libgtest-dev:i386
+  libgtest-dev libgtest-dev:i386 googletest
   libpng-dev libpng-dev:i386
   zlib1g-dev zlib1g-dev:i386
   libbenchmark-dev libbenchmark-dev:i386
   libfltk1.3-dev libfltk1.3-dev:i386
   xvfb xdotool x11-apps  # the window tests (tests/host/window/)
   clang libclang-rt-14-dev  # the fuzzing harnesses (fuzz/)
+  g++-mingw-w64-i686 libz-mingw-w64-dev binutils-mingw-w64-i686
+  wine wine32:i386
 )
+# The Windows build's libraries, compiled from their Debian source packages.
+source_packages=(cfitsio libpng1.6)
+sources_dir=$root/build/debian-sources
+source_list=/etc/apt/sources.list.d/debian-sources.sources
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+
+updated=no
+update() {
+  if [ $updated = no ]; then "${sudo_cmd[@]}" apt-get update -qq; updated=yes; fi
+}
 
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   "${sudo_cmd[@]}" dpkg --add-architecture i386
 fi
 
-# A name without an architecture means the native one; asking for it
-# plainly would answer for every architecture installed.
+unfetched=()
+for p in "${source_packages[@]}"; do
+  compgen -G "$sources_dir/${p}_*.orig.tar.*" >/dev/null || unfetched+=("$p")
+done
+# The source archive is the binary archive's twin: same mirrors, suites and keys.
+if [ ${#unfetched[@]} -gt 0 ] && [ ! -e "$source_list" ]; then
+  sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+    "${sudo_cmd[@]}" tee "$source_list" >/dev/null
+fi
+
+# A name without an architecture means the native one or, for packages
+# of every architecture, "all"; asking for it plainly would answer for
+# every architecture installed.
 native=$(dpkg --print-architecture)
+installed() {
+  [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null || true)" = installed ]
+}
 missing=()
 for p in "${packages[@]}"; do
-  query=$p
-  [[ $p == *:* ]] || query="$p:$native"
-  status=$(dpkg-query -W -f='${db:Status-Status}' "$query" 2>/dev/null || true)
-  [ "$status" = installed ] || missing+=("$p")
+  if [[ $p == *:* ]]; then installed "$p" && continue
+  else installed "$p:$native" || installed "$p:all" && continue
+  fi
+  missing+=("$p")
 done
 
-if [ ${#missing[@]} -eq 0 ]; then exit 0; fi
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}" >&2
+  update
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
 
-echo "Installing: ${missing[*]}" >&2
-"${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#unfetched[@]} -eq 0 ]; then exit 0; fi
+update
+echo "Fetching Debian sources: ${unfetched[*]}" >&2
+mkdir -p "$sources_dir"
+# Only the orig tarball is used; the Debian patch tarball may not arrive.
+(cd "$sources_dir" && apt-get source --download-only -qq "${unfetched[@]}" >/dev/null 2>&1 || true)
+for p in "${unfetched[@]}"; do
+  if ! compgen -G "$sources_dir/${p}_*.orig.tar.*" >/dev/null; then
+    echo "install-deps: no orig tarball of Debian's $p arrived" >&2
+    exit 1
+  fi
+done

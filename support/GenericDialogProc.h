@@ -5,7 +5,7 @@
 // genericProcSymbol (HostProtocol.h); its type is DLGPROC.
 #pragma once
 
-#include "PlatformWindow.h"
+#include "Platform.h"
 
 // What one simple dialog does. The procedure reaches these operations only
 // through the object's virtual table, whose slots are in declaration order,

@@ -18,11 +18,13 @@ namespace {
 
 constexpr uint8_t guardByte = 0x41;
 constexpr uint32_t guardLength = 4;
-// The caller's area must suit every object the module makes. With 32-bit
-// pointers no type needs more than 4 bytes, so the front guard alone places
-// it; with 64-bit pointers the front is widened with guard bytes to the 16
-// bytes the ordinary allocator aligns to.
-constexpr uint32_t frontLength = sizeof(void*) == 4 ? guardLength : 16;
+// The caller's area must suit every object the module makes. On 32-bit
+// Linux no type needs more than 4 bytes, so the front guard alone places it.
+// The 32-bit Windows ABI aligns doubles to 8 bytes, and the compiler's
+// vector loops rely on that, so there the front is widened with guard bytes
+// to 8; with 64-bit pointers to the 16 bytes the ordinary allocator aligns to.
+constexpr uint32_t frontLength =
+    sizeof(void*) == 8 ? 16 : alignof(double) > guardLength ? alignof(double) : guardLength;
 
 bool guardIntact(const uint8_t* guard)
 {

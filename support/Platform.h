@@ -1,57 +1,26 @@
-// The module's window onto the operating system, in the shape of the Win32
-// calls it makes. This Linux implementation stands in for them; a Windows
-// build maps the same names to the real calls.
+// The module's window onto the operating system: the Win32 calls it makes,
+// by their Win32 names. The Windows build makes the real calls; the ELF
+// builds make the stand-ins of PlatformStandIn.h and PlatformWindowStandIn.h.
 #pragma once
 
-#include <cstdint>
 #include <cstdio>
 
-using BOOL = int;
-using UINT = unsigned int;
-using DWORD = uint32_t;
-using HMODULE = void*;
-using HINSTANCE = void*;
+#if defined(_WIN32)
 
-enum : DWORD {
-    DLL_PROCESS_DETACH = 0,
-    DLL_PROCESS_ATTACH = 1,
-    DLL_THREAD_ATTACH = 2,
-    DLL_THREAD_DETACH = 3,
-    DLL_PROCESS_VERIFIER = 4,
-};
+#include <windows.h>
 
-// The module's load notification, defined by the module and called by the
-// platform when the module is loaded and unloaded.
-int DllMain(HINSTANCE instance, DWORD reason, void* reserved);
+// The module's load notification, which the system calls.
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
 
-// Writes a message to the debugger's output channel: here the file named by
-// TESSARY_DEBUG_OUTPUT, appended to; without it the message goes nowhere,
-// as on a machine without a debugger.
-void OutputDebugStringA(const char* message);
+#else
 
-// The path of the running executable (module null); other modules are not asked for.
-// Answers the number of characters copied, 0 on failure.
-DWORD GetModuleFileNameA(HMODULE module, char* fileName, DWORD size);
+#include "PlatformStandIn.h"
+#include "PlatformWindowStandIn.h"
 
-// The size of a file's version data. Only the running executable (the path
-// GetModuleFileNameA gives) has any: the record its host publishes
-// (HostVersionResource.h). Every other path, and an executable whose host
-// publishes no record, answers 0. The handle is set to 0, as on Windows.
-DWORD GetFileVersionInfoSizeA(const char* fileName, DWORD* handle);
+#endif
 
-// Copies a file's version data into data; the handle is ignored. Unlike
-// Win32, which truncates, a buffer smaller than the data is refused: the
-// data's own lengths would point past a truncated copy.
-BOOL GetFileVersionInfoA(const char* fileName, DWORD handle, DWORD length, void* data);
-
-// Finds the value at a path of block keys in version data, for example
-// "\VarFileInfo\Translation" or "\StringFileInfo\040904b0\FileVersion"
-// ("\" names the root's own value), comparing keys without regard to case.
-// Answers FALSE when the path is absent or a block on the way is malformed;
-// reads nothing outside the extent the root block claims.
-BOOL VerQueryValueA(const void* block, const char* subBlock, void** buffer, UINT* length);
-
-// Opens a file named by a Windows path on drive C:, which stands for the
-// directory named by TESSARY_SYSTEM_DRIVE. Null when that is unset or the
-// file cannot be opened.
+// Opens a file named by a Windows path on drive C:. Where there is no
+// Windows, the directory named by TESSARY_SYSTEM_DRIVE stands for the drive,
+// and without that variable nothing is opened. Null when the file cannot be
+// opened.
 std::FILE* openSystemDriveFile(const char* windowsPath, const char* mode);

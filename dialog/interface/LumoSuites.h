@@ -16,7 +16,7 @@
 #include <cstdint>
 
 #include "HostSuites.h"
-#include "HostWindows.h"
+#include "NativeWindow.h"
 
 extern "C" {
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "ByteReader.h"
-#include "DialogUnits.h"
+#include "DialogResourceChecks.h"
 #include "ModuleFileError.h"
 
 namespace {
@@ -16,32 +16,6 @@ int32_t signed16(ByteReader& reader)
 std::string pascalText(ByteReader& reader)
 {
     return reader.text(reader.u8());
-}
-
-void requireSize(int32_t width, int32_t height, const std::string& what)
-{
-    if (width < 0 || height < 0)
-        throw ModuleFileError(what + " has a negative size: " + std::to_string(width) + " x " +
-                              std::to_string(height));
-}
-
-// The window is made at this size, so it is bounded before anything is made.
-void requireOnScreen(const DialogResource& dialog, const std::string& name)
-{
-    if (unitsToPixelsAcross(dialog.width) > screenWidth || unitsToPixelsDown(dialog.height) > screenHeight)
-        throw ModuleFileError(name + " of " + std::to_string(dialog.width) + " x " + std::to_string(dialog.height) +
-                              " units is larger than the screen of " + std::to_string(screenWidth) + " x " +
-                              std::to_string(screenHeight) + " pixels");
-}
-
-// An item outside its dialog could never be seen or clicked.
-void requireWithin(const ItemResource& item, const DialogResource& dialog, const std::string& itemName)
-{
-    if (item.x < 0 || item.y < 0 || item.x + item.width > dialog.width || item.y + item.height > dialog.height)
-        throw ModuleFileError(itemName + " at " + std::to_string(item.x) + ", " + std::to_string(item.y) + ", " +
-                              std::to_string(item.width) + " x " + std::to_string(item.height) +
-                              " lies outside the dialog of " + std::to_string(dialog.width) + " x " +
-                              std::to_string(dialog.height));
 }
 
 }  // namespace
@@ -68,9 +42,7 @@ DialogResource parseDialogResource(int32_t resourceId, const ResourceBytes& byte
     dialog.fontName = pascalText(reader);
 
     uint16_t count = reader.u16();
-    if (count > largestItemCount)
-        throw ModuleFileError(name + " has " + std::to_string(count) + " items, more than the " +
-                              std::to_string(largestItemCount) + " a dialog may have");
+    requireItemCount(count, name);
     for (uint16_t i = 0; i < count; ++i) {
         ItemResource item;
         item.number = signed16(reader);

@@ -1,5 +1,7 @@
-// A dialog resource of the module (DialogResourceFormat.h), read from the
-// module file's resources: what the dialog manager builds a dialog from.
+// A dialog resource of the module, read from the module file's resources:
+// what the dialog manager builds a dialog from. On ELF it is in the format
+// of DialogResourceFormat.h (DialogResource.cpp); on Windows it is a dialog
+// template (DialogResourceWin32.cpp).
 #pragma once
 
 #include <cstdint>
@@ -36,7 +38,7 @@ struct DialogResource {
 inline constexpr uint16_t largestItemCount = 255;
 
 // Throws ModuleFileError when the resource is damaged: an unknown version,
-// flag or item kind, a negative size, a dialog larger than the screen, more
+// flag, item kind or control, a negative size, a dialog larger than the screen, more
 // than largestItemCount items, an item that does not lie within the
 // dialog, data that ends early, or bytes after the last item.
 DialogResource parseDialogResource(int32_t resourceId, const ResourceBytes& bytes);

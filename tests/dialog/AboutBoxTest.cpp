@@ -18,6 +18,7 @@
 #include "HostServices.h"
 #include "ModuleResourceArchive.h"
 #include "ModuleState.h"
+#include "ModuleVersion.h"
 #include "PluginHost.h"
 
 namespace {
@@ -136,8 +137,8 @@ TEST_F(AboutBoxTest, TheBoxShowsTheModulesBitmapWithTheVersionOnIt)
                                      static_cast<size_t>(x) * 3];
         return rgb(bgr[2], bgr[1], bgr[0]);
     };
-    // "Version 1.0.1" with its top-left corner at 500, 215.
-    const LumoRect text{500, 215, 500 + BitmapFont::textWidth("Version 1.0.1"), 215 + BitmapFont::glyphHeight};
+    // The version line with its top-left corner at 500, 215.
+    const LumoRect text{500, 215, 500 + BitmapFont::textWidth(moduleVersionLine), 215 + BitmapFont::glyphHeight};
 
     runAbout([&](ModalDialog& dialog) {
         DialogSnapshot snapshot(dialog);

@@ -57,7 +57,7 @@ TEST(AboutBitmap, VersionTextFallsOnThePaleBandOfADarkSky)
 {
     std::vector<uint8_t> bitmap = aboutBitmapBytes();
     ASSERT_EQ(bitmap.size(), headerSize + rowBytes * height);
-    // Where "Version 1.0.1" goes, in any font of ordinary size.
+    // Where the version line goes, in any font of ordinary size.
     EXPECT_GT(meanBrightness(bitmap, 500, 212, width, 232), 200);
     // Its mirror image about the middle row, where a top-down picture would
     // have put the band, and the corners are night sky.

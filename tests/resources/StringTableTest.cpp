@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ModuleVersion.h"
 #include "StringTable.h"
 
 namespace {
@@ -43,7 +44,7 @@ TEST(StringTable, AboutTextHasNameVersionNoticeAndPurpose)
     std::vector<std::string> about = lines(*text(strings, 16000));
     ASSERT_EQ(about.size(), 5u);
     EXPECT_EQ(about[0], "FITS Veyrant");
-    EXPECT_EQ(about[1], "Version 1.0.1");
+    EXPECT_EQ(about[1], moduleVersionLine);
     EXPECT_FALSE(about[2].empty());
     EXPECT_FALSE(about[3].empty());
     EXPECT_EQ(about[4], "Plugin for reading FITS files.");

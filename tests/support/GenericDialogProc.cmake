@@ -10,7 +10,7 @@ add_dependencies(generic_dialog_proc_test FitsFormat)
 # The module's window calls themselves, compiled into a program that
 # publishes the stand-in window system.
 add_fits_test(platform_window_test ${CMAKE_CURRENT_LIST_DIR}/PlatformWindowTest.cpp
-  ${CMAKE_SOURCE_DIR}/support/PlatformWindow.cpp)
+  ${CMAKE_SOURCE_DIR}/support/PlatformWindowStandIn.cpp)
 set_target_properties(platform_window_test PROPERTIES ENABLE_EXPORTS ON)
 target_include_directories(platform_window_test PRIVATE ${CMAKE_SOURCE_DIR}/support)
 target_link_libraries(platform_window_test PRIVATE host_stand_in_windows ${CMAKE_DL_LIBS})

@@ -5,7 +5,7 @@
 #include <array>
 #include <ostream>
 
-#include "PlatformWindow.h"
+#include "Platform.h"
 #include "RectMatchers.h"
 #include "StandInWindows.h"
 

@@ -1,4 +1,4 @@
-#include "PlatformWindow.h"
+#include "PlatformWindowStandIn.h"
 
 #include <dlfcn.h>
 

@@ -1,8 +1,8 @@
-// The Win32 window calls of the module, in the shape of the real ones. This
-// Linux implementation forwards them to the window system the host process
-// publishes (HostWindows.h); while none is published they fail as Win32
-// calls fail, with 0, FALSE or null. A Windows build maps the same names to
-// the real calls.
+// The Win32 window calls of the module where there is no Win32, in the
+// shape of the real ones. This Linux implementation forwards them to the
+// window system the host process publishes (HostWindows.h); while none is
+// published they fail as Win32 calls fail, with 0, FALSE or null. Include
+// Platform.h, which chooses between these and the real calls.
 #pragma once
 
 #include "HostWindows.h"

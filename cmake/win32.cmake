@@ -1,0 +1,22 @@
+# Toolchain for the Windows build: a PE32 module and a Windows host, made by
+# Debian's i686-w64-mingw32 cross compilers. The posix thread model gives
+# GoogleTest the standard mutex; its threads library is linked in statically
+# like the rest of the runtime. SSE2 maths matches the i386 reference build.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
+# <windows.h> without its rarely used parts; the C++ runtime already keeps
+# it from defining min and max.
+set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse -DWIN32_LEAN_AND_MEAN")
+set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse -DWIN32_LEAN_AND_MEAN")
+# The C and C++ runtimes are linked in, so that the files depend on system DLLs only.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
+set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)

@@ -1,0 +1,6 @@
+#include "Platform.h"
+
+std::FILE* openSystemDriveFile(const char* windowsPath, const char* mode)
+{
+    return windowsPath != nullptr ? std::fopen(windowsPath, mode) : nullptr;
+}
