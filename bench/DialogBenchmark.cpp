@@ -1,11 +1,13 @@
 // What a user waits for in the import dialog on a 4096 x 4096 float32
-// plane: the preview render at the fitted zoom and at 100 %, a change of
-// stretch function (histogram pass, display and render), a level change
-// (render only) and a plane change in a cube. Each runs as the user's
-// action through the stand-in host's dialog manager, so it costs what the
-// dialog costs.
+// plane: opening the dialog, the preview render at the fitted zoom and at
+// 100 %, a change of stretch function (histogram pass, display and render),
+// a level change (render only) and a plane change in a cube. Each runs as
+// the user's action through the stand-in host's dialog manager, so it costs
+// what the dialog costs, at the number of the module's worker threads that
+// the benchmark's argument gives.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
@@ -14,6 +16,7 @@
 #include "BenchData.h"
 #include "HostProtocol.h"
 #include "ModalDialog.h"
+#include "ModuleThreads.h"
 #include "PluginHost.h"
 #include "SampleFiles.h"
 #include "UserAction.h"
@@ -49,6 +52,7 @@ void writeLargeCube(const std::string& path)
 void inDialog(benchmark::State& state, const std::string& file, const std::string& setup, const std::string& step,
               const std::string& undo)
 {
+    setenv(moduleThreadsVariable, std::to_string(state.range(0)).c_str(), 1);
     PluginHost host(FITS_MODULE_PATH);
     host.noInteraction = false;
     host.withDialogs = true;
@@ -102,11 +106,47 @@ void BM_StretchChangeToLog(benchmark::State& state)
     inDialog(state, largeFloat(), "", "choose 37 1", "choose 37 0");
 }
 
-// Typed levels and Apply: the render only.
-void BM_LevelChange(benchmark::State& state)
+// Every pair of functions: the change from the one to the other.
+void BM_StretchChange(benchmark::State& state)
 {
-    inDialog(state, largeFloat(), "", "type 43 \"1000\"\ntype 45 \"5000\"\nclick 25",
-             "type 43 \"900\"\ntype 45 \"6000\"\nclick 25");
+    const std::string from = std::to_string(state.range(1));
+    const std::string to = std::to_string(state.range(2));
+    inDialog(state, largeFloat(), "choose 37 " + from, "choose 37 " + to, "choose 37 " + from);
+}
+
+// One typed level: the render only, once.
+void BM_LevelChangeLinear(benchmark::State& state)
+{
+    inDialog(state, largeFloat(), "", "type 43 \"1000\"", "type 43 \"900\"");
+}
+
+// The edits are disarmed by the change of function, so the first typed
+// value is only stored; the second applies.
+void BM_LevelChangeLog(benchmark::State& state)
+{
+    inDialog(state, largeFloat(), "choose 37 1\ntype 45 \"4\"", "type 43 \"2\"", "type 43 \"1.9\"");
+}
+
+// From the host's first call to the dialog on screen (load, range,
+// histogram, statistics, render), then Cancel.
+void BM_OpenDialog(benchmark::State& state)
+{
+    setenv(moduleThreadsVariable, std::to_string(state.range(0)).c_str(), 1);
+    const std::string file = largeFloat();
+    for (auto _ : state) {
+        PluginHost host(FITS_MODULE_PATH);
+        host.noInteraction = false;
+        host.withDialogs = true;
+        host.dialogs.user = [&](ModalDialog& dialog) {
+            state.PauseTiming();
+            act(dialog, "cancel");
+        };
+        host.prepareImport(file);
+        if (host.call(selectorReadPrepare) != resultSuccess)
+            throw std::runtime_error("cannot open " + file);
+        host.call(selectorReadStart);
+        state.ResumeTiming();
+    }
 }
 
 void BM_PlaneChange(benchmark::State& state)
@@ -117,12 +157,32 @@ void BM_PlaneChange(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_RenderFittedLinear)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RenderFittedLog)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Render100Linear)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Render100Log)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_StretchChangeToLog)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LevelChange)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PlaneChange)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The thread-count axis: 1, 2, 4 and 8 of the module's worker threads.
+void threadCounts(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+// Each pair of different functions, at each thread count.
+void functionPairs(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({"threads", "from", "to"})->Unit(benchmark::kMillisecond)->UseRealTime();
+    for (int threads : {1, 2, 4, 8})
+        for (int from = 0; from < 5; ++from)
+            for (int to = 0; to < 5; ++to)
+                if (from != to)
+                    benchmark->Args({threads, from, to});
+}
+
+BENCHMARK(BM_OpenDialog)->Apply(threadCounts);
+BENCHMARK(BM_RenderFittedLinear)->Apply(threadCounts);
+BENCHMARK(BM_RenderFittedLog)->Apply(threadCounts);
+BENCHMARK(BM_Render100Linear)->Apply(threadCounts);
+BENCHMARK(BM_Render100Log)->Apply(threadCounts);
+BENCHMARK(BM_StretchChangeToLog)->Apply(threadCounts);
+BENCHMARK(BM_StretchChange)->Apply(functionPairs);
+BENCHMARK(BM_LevelChangeLinear)->Apply(threadCounts);
+BENCHMARK(BM_LevelChangeLog)->Apply(threadCounts);
+BENCHMARK(BM_PlaneChange)->Apply(threadCounts);
 
 BENCHMARK_MAIN();

@@ -1,8 +1,19 @@
-// The import without the dialog on 4096 x 4096 planes, stage by stage,
-// against a floor: reading the file's bytes and one byte-swapping pass.
+// The import without the dialog on 4096 x 4096 planes, stage by stage and
+// as the whole host process writing PAM or PNG, against two floors: reading
+// the file's bytes with one byte-swapping pass (BM_Floor), and the durable
+// end-to-end floor (BM_DurableFloor): read, byte swap, minimum and maximum,
+// stretch to 16 bits, and the same picture written with fsync and rename,
+// in fresh memory every time. The import runs at the number of the module's
+// worker threads the benchmark's argument gives.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
 
 #include <cstdio>
 #include <cstring>
@@ -14,6 +25,7 @@
 
 #include "BenchData.h"
 #include "HostProtocol.h"
+#include "ModuleThreads.h"
 #include "PluginHost.h"
 #include "SampleFiles.h"
 
@@ -89,10 +101,127 @@ void BM_Floor(benchmark::State& state)
     state.SetLabel(file.name);
 }
 
+void writeBigEndian16(uint8_t* out, uint16_t value)
+{
+    out[0] = static_cast<uint8_t>(value >> 8);
+    out[1] = static_cast<uint8_t>(value);
+}
+
+template <typename Sample, typename Word>
+void durableFloor(const std::string& path, const std::string& output)
+{
+    // Fresh memory, as a process has: the first touch of every page counts.
+    std::vector<uint8_t> bytes(fs::file_size(path));
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr || std::fread(bytes.data(), 1, bytes.size(), in) != bytes.size())
+        throw std::runtime_error("cannot read " + path);
+    std::fclose(in);
+    constexpr size_t headerBytes = 2880;
+    const size_t count = static_cast<size_t>(side * side);
+    auto* words = reinterpret_cast<Word*>(bytes.data() + headerBytes);
+    for (size_t i = 0; i < count; ++i)
+        words[i] = sizeof(Word) == 4 ? __builtin_bswap32(words[i]) : __builtin_bswap16(words[i]);
+    const auto* samples = reinterpret_cast<const Sample*>(words);
+    double minimum = INFINITY, maximum = -INFINITY;
+    bool undefined = false;
+    for (size_t i = 0; i < count; ++i) {
+        const double value = samples[i];
+        undefined |= value != value;
+        minimum = value < minimum ? value : minimum;
+        maximum = value > maximum ? value : maximum;
+    }
+    // The picture the import writes: grey, and an alpha plane when there
+    // are undefined pixels, interleaved, 16 bits big-endian.
+    const int planes = undefined ? 2 : 1;
+    const double scale = 65535.0 / (maximum - minimum);
+    std::vector<uint8_t> picture(count * 2 * static_cast<size_t>(planes));
+    uint8_t* out = picture.data();
+    for (size_t i = 0; i < count; ++i) {
+        // Clamped by comparisons, which a NaN fails: it becomes 0.
+        const double value = (samples[i] - minimum) * scale;
+        const bool defined = value == value;
+        const double clamped = value > 65535.0 ? 65535.0 : value > 0.0 ? value : 0.0;
+        writeBigEndian16(out, static_cast<uint16_t>(clamped));
+        out += 2;
+        if (undefined) {
+            writeBigEndian16(out, defined ? 65535 : 0);
+            out += 2;
+        }
+    }
+    const std::string temporary = output + ".partial";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (file == nullptr)
+        throw std::runtime_error("cannot write " + temporary);
+    std::fprintf(file, "P7\nWIDTH %d\nHEIGHT %d\nDEPTH %d\nMAXVAL 65535\nTUPLTYPE %s\nENDHDR\n", static_cast<int>(side),
+                 static_cast<int>(side), planes,
+                 undefined ? "GRAYSCALE_ALPHA" : "GRAYSCALE");
+    const bool written = std::fwrite(picture.data(), 1, picture.size(), file) == picture.size() &&
+                         std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), output.c_str()) != 0)
+        throw std::runtime_error("cannot write " + output);
+}
+
+void BM_DurableFloor(benchmark::State& state)
+{
+    const LargeFile& file = largeFiles[state.range(0)];
+    const std::string path = largeFilePath(file);
+    const std::string output = std::string(BENCH_DATA_DIR) + "/floor.pam";
+    for (auto _ : state) {
+        if (file.bytesPerSample == 4)
+            durableFloor<float, uint32_t>(path, output);
+        else
+            durableFloor<int16_t, uint16_t>(path, output);
+    }
+    state.SetLabel(file.name);
+}
+
+// The whole host process: start, load the module, import, write the
+// picture (durably, as the host always does), exit.
+void runHost(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int started = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (started != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("tessary-host failed");
+}
+
+void importProcess(benchmark::State& state, const char* extension)
+{
+    const LargeFile& file = largeFiles[state.range(0)];
+    const std::string path = largeFilePath(file);
+    const std::string output = std::string(BENCH_DATA_DIR) + "/import." + extension;
+    const std::vector<std::string> arguments = {HOST_PROGRAM, "--threads", std::to_string(state.range(1)),
+                                                "import", path, "-o", output};
+    for (auto _ : state)
+        runHost(arguments);
+    state.counters["file_MiB"] = static_cast<double>(fs::file_size(output)) / mebibyte;
+    state.SetLabel(file.name);
+}
+
+void BM_ImportProcessPam(benchmark::State& state)
+{
+    importProcess(state, "pam");
+}
+
+void BM_ImportProcessPng(benchmark::State& state)
+{
+    importProcess(state, "png");
+}
+
 // One import, timing the selectors from `first` to `last`. The selectors
 // before them run untimed, and the import is then finished at once.
 void runStages(benchmark::State& state, int16_t first, int16_t last)
 {
+    setenv(moduleThreadsVariable, std::to_string(state.range(1)).c_str(), 1);
     const LargeFile& file = largeFiles[state.range(0)];
     std::string path = largeFilePath(file);
     for (auto _ : state) {
@@ -134,6 +263,7 @@ void BM_Transfer(benchmark::State& state)
 
 void BM_WholeImport(benchmark::State& state)
 {
+    setenv(moduleThreadsVariable, std::to_string(state.range(1)).c_str(), 1);
     const LargeFile& file = largeFiles[state.range(0)];
     std::string path = largeFilePath(file);
     int64_t peakGrowth = 0;
@@ -166,10 +296,27 @@ void BM_WholeImport(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_Floor)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Open)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LoadAndRange)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Transfer)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WholeImport)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// Both frames; with the module's 1, 2, 4 and 8 worker threads.
+void frames(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgName("frame")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+void framesAndThreads(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({"frame", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
+    for (int frame : {0, 1})
+        for (int threads : {1, 2, 4, 8})
+            benchmark->Args({frame, threads});
+}
+
+BENCHMARK(BM_Floor)->Apply(frames);
+BENCHMARK(BM_DurableFloor)->Apply(frames);
+BENCHMARK(BM_ImportProcessPam)->Apply(framesAndThreads);
+BENCHMARK(BM_ImportProcessPng)->Apply(framesAndThreads);
+BENCHMARK(BM_Open)->Apply(framesAndThreads);
+BENCHMARK(BM_LoadAndRange)->Apply(framesAndThreads);
+BENCHMARK(BM_Transfer)->Apply(framesAndThreads);
+BENCHMARK(BM_WholeImport)->Apply(framesAndThreads)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -4,6 +4,8 @@
 // read the plane row by row (range, histogram, transfer into the host).
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "LevelMap.h"
 #include "NullValueMode.h"
 #include "StretchFunction.h"
+#include "WorkerThreads.h"
 
 class ImageHost;
 struct FormatParams;
@@ -97,11 +100,31 @@ private:
     void holdPlaneBlock(const ImageEntry& entry);
     void allocatePlaneBlock();
     int64_t pixelCount() const;
-    // Converts each FITS row in turn into one scratch row of doubles,
-    // stretches it when asked, and hands it to visit(row, values, start),
-    // start being the row's first sample; stops when visit answers false.
-    template <typename Visit>
-    void forEachRow(StretchOperation stretch, bool stretched, Visit visit);
+    // Converts FITS row `row` into values, stretched when asked. Safe on a
+    // worker thread: it reads the plane and the stretch settings only.
+    void stretchedRow(StretchOperation stretch, bool stretched, int32_t row, double* values);
+    // The stretched range of a rising function from the extremes of the
+    // samples in its domain; answers the number of defined samples, or -1
+    // when the extremes do not stretch to defined values.
+    int64_t stretchedRangeAtExtremes(StretchOperation stretch, double& minimum, double& maximum);
+    // How a pass shares out the plane's rows: `threads` workers take chunks
+    // of `rowsPerChunk` whole rows (the last may be short).
+    struct RowChunks {
+        int32_t threads;
+        int32_t rowsPerChunk;
+        int32_t chunks;
+    };
+    // Chunks of at most mostRows rows, for a pass that stages its output.
+    RowChunks rowChunks(int32_t mostRows = INT32_MAX) const;
+    // Runs a pass over the plane's rows on the worker threads:
+    // visit(worker, slot, firstRow, endRow, values) on a worker, values being
+    // that worker's scratch row of width doubles, then finish(slot, firstRow,
+    // endRow) on the calling thread in row order; a finish that answers
+    // false ends the pass. At most `ahead` chunks are visited and not yet
+    // finished, so a chunk may stage its output in slot (from 0 to ahead - 1)
+    // for its finish.
+    template <typename Visit, typename Finish>
+    void forEachRowChunk(const RowChunks& chunks, int32_t ahead, Visit visit, Finish finish);
 
     // The histogram's passes: the bins, the defined count and the mean,
     // answering the factor that makes the defined samples the divisor; the
@@ -125,10 +148,14 @@ private:
 
     // The preview's two ways of filling the picture: block means of plane
     // pixels when it shrinks the plane, repeated pixels when it does not.
+    // Each renders a run of picture rows, on a worker thread.
     struct PreviewPass;
+    struct PreviewRows;
     void loadPreviewRow(StretchOperation stretch, int32_t row, double* values);
-    void renderShrunk(const PreviewPass& pass, const PreviewAxis& rows, const PreviewAxis& columns);
-    void renderRepeated(const PreviewPass& pass, const PreviewAxis& rows, const PreviewAxis& columns);
+    void renderShrunk(const PreviewPass& pass, const PreviewAxis& rows, const PreviewAxis& columns,
+                      const PreviewRows& target);
+    void renderRepeated(const PreviewPass& pass, const PreviewAxis& rows, const PreviewAxis& columns,
+                        const PreviewRows& target);
 
     ImageHost* owner_ = nullptr;
     std::vector<ImageEntry> catalogue_;
@@ -141,19 +168,28 @@ private:
     LevelMap levels_;  // the level mapping of the current pass
     bool damaged_ = false;
     double undefinedValue_ = 0.0;
+    // The range of the loaded plane's samples as they are, from its load.
+    double rawMinimum_ = 0.0;
+    double rawMaximum_ = 0.0;
+    int64_t rawDefined_ = 0;
 };
 
-template <typename Visit>
-void FitsImage::forEachRow(StretchOperation stretch, bool stretched, Visit visit)
+template <typename Visit, typename Finish>
+void FitsImage::forEachRowChunk(const RowChunks& chunks, int32_t ahead, Visit visit, Finish finish)
 {
-    const int32_t width = current_.width;
-    std::vector<double> values(static_cast<size_t>(width));
-    for (int32_t row = 0; row < current_.height; ++row) {
-        const int64_t start = static_cast<int64_t>(row) * width;
-        convertRow(values.data(), start, width);
-        if (stretched)
-            (this->*stretch)(values.data(), width);
-        if (!visit(row, values.data(), start))
-            return;
-    }
+    const int32_t height = current_.height;
+    const int32_t rows = chunks.rowsPerChunk;
+    // Every worker's scratch row, allocated here on the host's thread.
+    const size_t width = static_cast<size_t>(current_.width);
+    std::vector<double> scratch(static_cast<size_t>(chunks.threads) * width);
+    auto compute = [&](int32_t worker, int32_t chunk) {
+        const int32_t first = chunk * rows;
+        visit(worker, chunk % ahead, first, std::min(first + rows, height),
+              scratch.data() + static_cast<size_t>(worker) * width);
+    };
+    auto done = [&](int32_t chunk) {
+        const int32_t first = chunk * rows;
+        return finish(chunk % ahead, first, std::min(first + rows, height));
+    };
+    WorkerThreads::run(chunks.threads, chunks.chunks, ahead, compute, done);
 }

@@ -1,8 +1,12 @@
 // Loading one plane into a host buffer, and reading it back as doubles.
+#include <algorithm>
+#include <array>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include "FitsImage.h"
 #include "ImageHost.h"
@@ -102,6 +106,100 @@ void FitsImage::convertRow(double* values, int64_t start, int32_t count) const
     findSampleFormat(current_.bitpix)->convert(pixels_, start, count, values);
 }
 
+void FitsImage::stretchedRow(StretchOperation stretch, bool stretched, int32_t row, double* values)
+{
+    const int32_t width = current_.width;
+    findSampleFormat(current_.bitpix)->convert(pixels_, static_cast<int64_t>(row) * width, width, values);
+    if (stretched)
+        (this->*stretch)(values, width);
+}
+
+FitsImage::RowChunks FitsImage::rowChunks(int32_t mostRows) const
+{
+    const int32_t height = std::max(current_.height, 1);
+    const int32_t threads = std::min(WorkerThreads::count(), height);
+    const int32_t rowsPerChunk = std::clamp(WorkerThreads::chunkRows(height, threads), 1, std::max(mostRows, 1));
+    return {threads, rowsPerChunk, (current_.height + rowsPerChunk - 1) / rowsPerChunk};
+}
+
+namespace {
+
+// Samples per chunk of the raw range pass: a multiple of the range lanes.
+constexpr int64_t rangeChunkSamples = int64_t{1} << 18;
+static_assert(rangeChunkSamples % RangeLanes::count == 0);
+
+// The range of one chunk of rows; of equal values the first one seen.
+struct ChunkRange {
+    double low = DBL_MAX;
+    double high = -DBL_MAX;
+    int64_t defined = 0;
+};
+
+}  // namespace
+
+int64_t FitsImage::stretchedRangeAtExtremes(StretchOperation stretch, double& minimum, double& maximum)
+{
+    // The samples whose stretched value is defined are those in the
+    // function's domain with a finite sum; the function rises there, so the
+    // stretched range is the function at their extremes. One cheap pass
+    // finds them, and only two values are stretched.
+    const StretchDomain domain = domainOf(stretchFunction);
+    // Linear does not add a.
+    const double a = stretchFunction == StretchFunction::Linear ? 0.0 : stretchA;
+    double ends[2] = {rawMinimum_, rawMaximum_};
+    // When the samples' own extremes lie in the domain, every defined
+    // sample does, and no pass is needed at all.
+    if (rawDefined_ > 0 && std::isfinite(ends[0] + a) && std::isfinite(ends[1] + a) && domain.contains(ends[0] + a)) {
+        (this->*stretch)(ends, 2);
+        if (!std::isfinite(ends[0]) || !std::isfinite(ends[1]))
+            return -1;
+        minimum = ends[0];
+        maximum = ends[1];
+        return rawDefined_;
+    }
+    const RowChunks chunks = rowChunks();
+    std::vector<ChunkRange> ranges(static_cast<size_t>(chunks.chunks));
+    const int32_t width = current_.width;
+    double low = DBL_MAX;
+    double high = -DBL_MAX;
+    int64_t defined = 0;
+    forEachRowChunk(
+        chunks, chunks.chunks,
+        [&](int32_t, int32_t slot, int32_t first, int32_t end, double* values) {
+            ChunkRange range;
+            for (int32_t row = first; row < end; ++row) {
+                stretchedRow(stretch, false, row, values);
+                const int8_t* flags = nullFlags_ + static_cast<int64_t>(row) * width;
+                for (int32_t x = 0; x < width; ++x) {
+                    const double v = values[x];
+                    const double t = v + a;
+                    const bool inDomain = flags[x] == 0 && std::isfinite(t) && domain.contains(t);
+                    range.low = inDomain && v < range.low ? v : range.low;
+                    range.high = inDomain && v > range.high ? v : range.high;
+                    range.defined += inDomain;
+                }
+            }
+            ranges[static_cast<size_t>(slot)] = range;
+        },
+        [&](int32_t slot, int32_t, int32_t) {
+            const ChunkRange& range = ranges[static_cast<size_t>(slot)];
+            low = range.low < low ? range.low : low;
+            high = range.high > high ? range.high : high;
+            defined += range.defined;
+            return true;
+        });
+    if (defined == 0)
+        return 0;
+    ends[0] = low;
+    ends[1] = high;
+    (this->*stretch)(ends, 2);
+    if (!std::isfinite(ends[0]) || !std::isfinite(ends[1]))
+        return -1;
+    minimum = ends[0];
+    maximum = ends[1];
+    return defined;
+}
+
 void FitsImage::computeRange(bool stretched)
 {
     double minimum = DBL_MAX;
@@ -109,27 +207,66 @@ void FitsImage::computeRange(bool stretched)
     int64_t defined = 0;
     // Undefined stretch results are NaN, so that they stay out like undefined samples.
     const StretchOperation stretch = selectStretch(false, std::numeric_limits<double>::quiet_NaN());
-    if (!stretched) {
-        // The raw range needs no doubles: one pass over the samples as they are.
-        if (pixels_ != nullptr)
-            defined = findSampleFormat(current_.bitpix)->widenRange(pixels_, nullFlags_, pixelCount(), minimum, maximum);
-    } else {
-        const int32_t width = current_.width;
-        forEachRow(stretch, true, [&](int32_t, const double* values, int64_t start) {
-            const int8_t* flags = nullFlags_ + start;
-            double low = minimum;
-            double high = maximum;
-            for (int32_t x = 0; x < width; ++x) {
-                if (!isDefinedSample(flags[x], values[x]))
-                    continue;
-                low = values[x] < low ? values[x] : low;
-                high = values[x] > high ? values[x] : high;
-                ++defined;
-            }
-            minimum = low;
-            maximum = high;
+    if (pixels_ != nullptr && !stretched) {
+        // The raw range needs no doubles: one pass over the samples as they
+        // are, in spans whose lanes combine in order. The spans' slots live
+        // here, as loading a plane takes no memory but the plane's.
+        const int64_t count = pixelCount();
+        const int32_t chunks = static_cast<int32_t>((count + rangeChunkSamples - 1) / rangeChunkSamples);
+        const int32_t threads = WorkerThreads::count();
+        const int32_t ahead = std::min(2 * threads, WorkerThreads::mostChunksAhead);
+        const SampleFormat* format = findSampleFormat(current_.bitpix);
+        std::array<RangeLanes, WorkerThreads::mostChunksAhead> spans;
+        RangeLanes lanes;
+        auto compute = [&](int32_t, int32_t chunk) {
+            const int64_t start = chunk * rangeChunkSamples;
+            RangeLanes& span = spans[static_cast<size_t>(chunk % ahead)];
+            span = RangeLanes();
+            format->widenRange(pixels_, nullFlags_, start, std::min(start + rangeChunkSamples, count), count, span);
+        };
+        auto finish = [&](int32_t chunk) {
+            lanes.combine(spans[static_cast<size_t>(chunk % ahead)]);
             return true;
-        });
+        };
+        WorkerThreads::run(threads, chunks, ahead, compute, finish);
+        defined = lanes.fold(minimum, maximum);
+        rawMinimum_ = minimum;
+        rawMaximum_ = maximum;
+        rawDefined_ = defined;
+    } else if (pixels_ != nullptr) {
+        defined = stretchedRangeAtExtremes(stretch, minimum, maximum);
+    }
+    // Should the function fail to rise somewhere, every value is stretched.
+    if (defined < 0) {
+        minimum = DBL_MAX;
+        maximum = -DBL_MAX;
+        defined = 0;
+        const RowChunks chunks = rowChunks();
+        std::vector<ChunkRange> ranges(static_cast<size_t>(chunks.chunks));
+        const int32_t width = current_.width;
+        forEachRowChunk(
+            chunks, chunks.chunks,
+            [&](int32_t, int32_t slot, int32_t first, int32_t end, double* values) {
+                ChunkRange& range = ranges[static_cast<size_t>(slot)];
+                for (int32_t row = first; row < end; ++row) {
+                    stretchedRow(stretch, true, row, values);
+                    const int8_t* flags = nullFlags_ + static_cast<int64_t>(row) * width;
+                    for (int32_t x = 0; x < width; ++x) {
+                        if (!isDefinedSample(flags[x], values[x]))
+                            continue;
+                        range.low = values[x] < range.low ? values[x] : range.low;
+                        range.high = values[x] > range.high ? values[x] : range.high;
+                        ++range.defined;
+                    }
+                }
+            },
+            [&](int32_t slot, int32_t, int32_t) {
+                const ChunkRange& range = ranges[static_cast<size_t>(slot)];
+                minimum = range.low < minimum ? range.low : minimum;
+                maximum = range.high > maximum ? range.high : maximum;
+                defined += range.defined;
+                return true;
+            });
     }
     // Without a defined sample there is no range, and the starting values
     // must not pass for one.

@@ -1,7 +1,9 @@
 // Rendering of the loaded plane into the dialog's preview picture, stretched
 // and levelled as an 8-bit delivery would be: shrunk by block averages or
 // enlarged by repetition, with colour marks for undefined and clipped pixels.
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -15,6 +17,9 @@ namespace {
 
 constexpr int32_t previewDepth = 8;
 constexpr double undefinedValue = std::numeric_limits<double>::quiet_NaN();
+// Room for the picture rows that workers have rendered and the host's
+// thread has yet to copy.
+constexpr size_t stagingBytes = 1 << 20;
 
 // The preview always maps the levels to 0..255, whatever depth the user
 // chose for the delivery; the chosen depth comes back however the render ends.
@@ -41,6 +46,16 @@ struct FitsImage::PreviewPass {
     PreviewProgress progress;
 };
 
+// The picture rows one worker renders, firstRow to endRow - 1, into rows
+// rowBytes apart from first, with its scratch values.
+struct FitsImage::PreviewRows {
+    int32_t firstRow;
+    int32_t endRow;
+    uint8_t* first;
+    size_t rowBytes;
+    double* scratch;
+};
+
 void FitsImage::renderPreview(const PreviewPixels& picture, bool markWhiteClip, bool markUndefined, bool markBlackClip,
                               PreviewProgress progress)
 {
@@ -53,68 +68,97 @@ void FitsImage::renderPreview(const PreviewPixels& picture, bool markWhiteClip, 
                               PixelColours(markWhiteClip, markUndefined, markBlackClip), progress};
     const PreviewAxis columns(current_.width, picture.width);
     const PreviewAxis rows(current_.height, picture.height);
-    if (rows.shrinks())
-        renderShrunk(pass, rows, columns);
-    else
-        renderRepeated(pass, rows, columns);
+
+    // Workers render chunks of picture rows into staging slots, which the
+    // host's thread copies into the picture row by row, in order, with a
+    // progress call after each: a render that is stopped leaves the rows
+    // after the stop as they were.
+    const int32_t threads = std::min(WorkerThreads::count(), picture.height);
+    const int32_t ahead = 2 * threads;
+    const size_t stagedRowBytes = 4 * static_cast<size_t>(picture.width);
+    const int32_t mostRows = static_cast<int32_t>(std::max<size_t>(1, stagingBytes / ahead / stagedRowBytes));
+    const int32_t rowsPerChunk = std::min(WorkerThreads::chunkRows(picture.height, threads), mostRows);
+    const size_t slotBytes = static_cast<size_t>(rowsPerChunk) * stagedRowBytes;
+    std::vector<uint8_t> staged(static_cast<size_t>(ahead) * slotBytes);
+    // Each worker's scratch: the block of plane rows one picture row shrinks, or one plane row.
+    const size_t scratchValues = static_cast<size_t>(rows.block) * static_cast<size_t>(current_.width);
+    std::vector<double> scratch(static_cast<size_t>(threads) * scratchValues);
+
+    auto compute = [&](int32_t worker, int32_t chunk) {
+        const int32_t first = chunk * rowsPerChunk;
+        const int32_t end = std::min(first + rowsPerChunk, picture.height);
+        const PreviewRows target{first, end, staged.data() + static_cast<size_t>(chunk % ahead) * slotBytes,
+                                 stagedRowBytes, scratch.data() + static_cast<size_t>(worker) * scratchValues};
+        if (rows.shrinks())
+            renderShrunk(pass, rows, columns, target);
+        else
+            renderRepeated(pass, rows, columns, target);
+    };
+    auto finish = [&](int32_t chunk) {
+        const int32_t first = chunk * rowsPerChunk;
+        const int32_t end = std::min(first + rowsPerChunk, picture.height);
+        const uint8_t* from = staged.data() + static_cast<size_t>(chunk % ahead) * slotBytes;
+        for (int32_t i = first; i < end; ++i, from += stagedRowBytes) {
+            std::memcpy(picture.first + static_cast<std::ptrdiff_t>(i) * picture.rowBytes, from, stagedRowBytes);
+            if (progress != nullptr && !progress(i, picture.height))
+                return false;
+        }
+        return true;
+    };
+    WorkerThreads::run(threads, (picture.height + rowsPerChunk - 1) / rowsPerChunk, ahead, compute, finish);
 }
 
 void FitsImage::loadPreviewRow(StretchOperation stretch, int32_t row, double* values)
 {
     // Converts and stretches one FITS row; a flagged pixel becomes NaN, so
     // that it makes undefined whatever it is summed into.
-    const int32_t width = current_.width;
-    const int64_t start = static_cast<int64_t>(row) * width;
-    convertRow(values, start, width);
-    (this->*stretch)(values, width);
-    const int8_t* flags = nullFlags_ + start;
-    for (int32_t x = 0; x < width; ++x)
+    stretchedRow(stretch, true, row, values);
+    const int8_t* flags = nullFlags_ + static_cast<int64_t>(row) * current_.width;
+    for (int32_t x = 0; x < current_.width; ++x)
         if (flags[x] != 0)
             values[x] = undefinedValue;
 }
 
-void FitsImage::renderShrunk(const PreviewPass& pass, const PreviewAxis& rows, const PreviewAxis& columns)
+void FitsImage::renderShrunk(const PreviewPass& pass, const PreviewAxis& rows, const PreviewAxis& columns,
+                             const PreviewRows& target)
 {
     // Each picture pixel is the mean of a block of k rows by blockColumns
     // columns of plane pixels.
     const PreviewPixels& picture = pass.picture;
     const int32_t width = current_.width;
     const int32_t k = rows.block;
-    std::vector<double> block(static_cast<size_t>(k) * static_cast<size_t>(width));
-    for (int32_t i = 0; i < picture.height; ++i) {
+    double* block = target.scratch;
+    uint8_t* out = target.first;
+    for (int32_t i = target.firstRow; i < target.endRow; ++i, out += target.rowBytes) {
         // Picture row 0 is the top of the plane: the last FITS rows.
         const int32_t lowestRow = current_.height - rows.first(i) - k;
         for (int32_t r = 0; r < k; ++r)
-            loadPreviewRow(pass.stretch, lowestRow + r, block.data() + static_cast<std::ptrdiff_t>(r) * width);
-        uint8_t* out = picture.first + static_cast<std::ptrdiff_t>(i) * picture.rowBytes;
+            loadPreviewRow(pass.stretch, lowestRow + r, block + static_cast<std::ptrdiff_t>(r) * width);
         for (int32_t j = 0; j < picture.width; ++j) {
-            const double mean = blockAverage(block.data() + columns.first(j), width, k, columns.block);
+            const double mean = blockAverage(block + columns.first(j), width, k, columns.block);
             pass.colours.write(out + 4 * static_cast<std::ptrdiff_t>(j), mean);
         }
-        if (pass.progress != nullptr && !pass.progress(i, picture.height))
-            return;
     }
 }
 
-void FitsImage::renderRepeated(const PreviewPass& pass, const PreviewAxis& rows, const PreviewAxis& columns)
+void FitsImage::renderRepeated(const PreviewPass& pass, const PreviewAxis& rows, const PreviewAxis& columns,
+                               const PreviewRows& target)
 {
     // 1:1 or enlarged: each plane pixel fills a block of picture pixels, and
     // picture rows that show the same plane row reuse its conversion.
     const PreviewPixels& picture = pass.picture;
-    std::vector<double> values(static_cast<size_t>(current_.width));
+    double* values = target.scratch;
     int32_t loaded = -1;
-    for (int32_t i = 0; i < picture.height; ++i) {
+    uint8_t* out = target.first;
+    for (int32_t i = target.firstRow; i < target.endRow; ++i, out += target.rowBytes) {
         const int32_t s = rows.first(i);
         if (s != loaded) {
-            loadPreviewRow(pass.stretch, current_.height - s - 1, values.data());
+            loadPreviewRow(pass.stretch, current_.height - s - 1, values);
             loaded = s;
         }
-        uint8_t* out = picture.first + static_cast<std::ptrdiff_t>(i) * picture.rowBytes;
         for (int32_t j = 0; j < picture.width; ++j) {
             const int32_t c = columns.first(j);
             pass.colours.write(out + 4 * static_cast<std::ptrdiff_t>(j), values[static_cast<size_t>(c)]);
         }
-        if (pass.progress != nullptr && !pass.progress(i, picture.height))
-            return;
     }
 }

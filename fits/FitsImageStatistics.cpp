@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "FitsImage.h"
 #include "SampleFormat.h"
@@ -33,23 +34,30 @@ double toSample(double level, StretchFunction function, double a)
 
 // The bins are centred on low + i * width. Only a value from low to high
 // has a bin, which it finds by its distance from low in bin widths, rounded
-// half up; high itself lies at index count, past the last bin.
+// half up; high itself lies at index count, past the last bin. Written
+// without branches on the value: on noisy data they would go either way.
 class BinIndex {
 public:
-    BinIndex(double low, double high, double width, int32_t count) : low_(low), high_(high), width_(width), count_(count)
+    BinIndex(double low, double high, double width, int32_t count)
+        : low_(low), high_(high), width_(width), count_(count), usable_(width > 0.0)
     {
     }
 
-    // The bin of a value, or -1 when it has none.
-    int32_t of(double value) const
+    // The bin of a value, or count (a slot past the bins) when it has none.
+    int32_t slotOf(double value) const
     {
-        if (!(width_ > 0.0) || !(value >= low_ && value <= high_))
-            return -1;
+        const bool inside = usable_ && value >= low_ && value <= high_;
+        // A value outside stands in for low, so that what follows stays finite.
+        const double v = inside ? value : low_;
         // The distance can exceed the largest double: divide first then.
-        const double distance = value - low_;
-        const double widths = std::isfinite(distance) ? distance / width_ : value / width_ - low_ / width_;
-        const double index = roundHalfUp(widths);
-        return index < count_ ? static_cast<int32_t>(index) : -1;
+        const double distance = v - low_;
+        const double widths = std::isfinite(distance) ? distance / width_ : v / width_ - low_ / width_;
+        // roundHalfUp as arithmetic: widths lies from 0 to count here.
+        const double truncated = static_cast<double>(static_cast<int32_t>(widths));
+        const double up = truncated + static_cast<double>(truncated < widths);
+        const double index = up - static_cast<double>(!(up - widths <= 0.5));
+        const bool inRange = inside && index < count_;
+        return inRange ? static_cast<int32_t>(index) : count_;
     }
 
 private:
@@ -57,7 +65,12 @@ private:
     double high_;
     double width_;
     int32_t count_;
+    bool usable_;
 };
+
+// Tallies kept side by side, so that runs of one bin do not wait on each
+// other's increments; summed, as integers, into the bins.
+constexpr int32_t tallyLanes = 4;
 
 }  // namespace
 
@@ -113,28 +126,53 @@ double FitsImage::countBins(Histogram& histogram, StretchOperation stretch, bool
     // Each row's sum is divided by the pixel count as the row comes, so that
     // sums of large values stay in range; the factor toDefined then makes
     // the defined samples the divisor. With every sample defined it is 1.
+    // Workers leave each row's share in rowShares; the shares are added in
+    // row order, as one thread would.
     const int32_t width = current_.width;
-    const double pixelTotal = static_cast<double>(width) * current_.height;
-    int64_t defined = 0;
+    const int32_t height = current_.height;
+    const double pixelTotal = static_cast<double>(width) * height;
+    const RowChunks chunks = rowChunks();
+    const size_t tallyStride = static_cast<size_t>(bins) + 1;
+    std::vector<uint32_t> tallies(static_cast<size_t>(chunks.threads) * tallyLanes * tallyStride);
+    std::vector<int64_t> definedByWorker(static_cast<size_t>(chunks.threads));
+    std::vector<double> rowShares(static_cast<size_t>(std::max(height, 0)));
     double scaledMean = 0.0;
-    forEachRow(stretch, stretched, [&](int32_t row, const double* values, int64_t start) {
-        const int8_t* flags = nullFlags_ + start;
-        double rowSum = 0.0;
-        for (int32_t x = 0; x < width; ++x) {
-            const double value = values[x];
-            if (!isDefinedSample(flags[x], value))
-                continue;
-            rowSum += value;
-            ++defined;
-            const int32_t bin = binIndex.of(value);
-            if (bin >= 0)
-                histogram.bins[static_cast<size_t>(bin)] += 1.0;
-        }
-        scaledMean += rowSum / pixelTotal;
-        if (progress != nullptr)
-            progress(row, current_.height);
-        return true;
-    });
+    forEachRowChunk(
+        chunks, chunks.chunks,
+        [&](int32_t worker, int32_t, int32_t first, int32_t end, double* values) {
+            uint32_t* tally = tallies.data() + static_cast<size_t>(worker) * tallyLanes * tallyStride;
+            int64_t defined = 0;
+            for (int32_t row = first; row < end; ++row) {
+                stretchedRow(stretch, stretched, row, values);
+                const int8_t* flags = nullFlags_ + static_cast<int64_t>(row) * width;
+                double rowSum = 0.0;
+                for (int32_t x = 0; x < width; ++x) {
+                    const double value = values[x];
+                    const bool isDefined = isDefinedSample(flags[x], value);
+                    // The sum never holds -0, so adding +0 leaves it as it is.
+                    rowSum += isDefined ? value : 0.0;
+                    defined += isDefined;
+                    const int32_t slot = isDefined ? binIndex.slotOf(value) : bins;
+                    ++tally[static_cast<size_t>(x % tallyLanes) * tallyStride + static_cast<size_t>(slot)];
+                }
+                rowShares[static_cast<size_t>(row)] = rowSum / pixelTotal;
+            }
+            definedByWorker[static_cast<size_t>(worker)] += defined;
+        },
+        [&](int32_t, int32_t first, int32_t end) {
+            for (int32_t row = first; row < end; ++row) {
+                scaledMean += rowShares[static_cast<size_t>(row)];
+                if (progress != nullptr)
+                    progress(row, height);
+            }
+            return true;
+        });
+    int64_t defined = 0;
+    for (int64_t count : definedByWorker)
+        defined += count;
+    for (size_t lane = 0; lane < tallies.size() / tallyStride; ++lane)
+        for (int32_t bin = 0; bin < bins; ++bin)
+            histogram.bins[static_cast<size_t>(bin)] += static_cast<double>(tallies[lane * tallyStride + bin]);
     const double toDefined = defined > 0 ? pixelTotal / static_cast<double>(defined) : noValue;
     histogram.definedCount = defined;
     histogram.mean = scaledMean * toDefined;
@@ -144,17 +182,31 @@ double FitsImage::countBins(Histogram& histogram, StretchOperation stretch, bool
 void FitsImage::measureSpread(Histogram& histogram, StretchOperation stretch, bool stretched, double toDefined)
 {
     const int32_t width = current_.width;
-    const double pixelTotal = static_cast<double>(width) * current_.height;
+    const int32_t height = current_.height;
+    const double pixelTotal = static_cast<double>(width) * height;
+    const double mean = histogram.mean;
+    const RowChunks chunks = rowChunks();
+    std::vector<double> rowShares(static_cast<size_t>(std::max(height, 0)));
     double scaledVariance = 0.0;
-    forEachRow(stretch, stretched, [&](int32_t, const double* values, int64_t start) {
-        const int8_t* flags = nullFlags_ + start;
-        double rowSum = 0.0;
-        for (int32_t x = 0; x < width; ++x)
-            if (isDefinedSample(flags[x], values[x]))
-                rowSum += (histogram.mean - values[x]) * (histogram.mean - values[x]);
-        scaledVariance += rowSum / pixelTotal;
-        return true;
-    });
+    forEachRowChunk(
+        chunks, chunks.chunks,
+        [&](int32_t, int32_t, int32_t first, int32_t end, double* values) {
+            for (int32_t row = first; row < end; ++row) {
+                stretchedRow(stretch, stretched, row, values);
+                const int8_t* flags = nullFlags_ + static_cast<int64_t>(row) * width;
+                double rowSum = 0.0;
+                for (int32_t x = 0; x < width; ++x) {
+                    const double deviation = mean - values[x];
+                    rowSum += isDefinedSample(flags[x], values[x]) ? deviation * deviation : 0.0;
+                }
+                rowShares[static_cast<size_t>(row)] = rowSum / pixelTotal;
+            }
+        },
+        [&](int32_t, int32_t first, int32_t end) {
+            for (int32_t row = first; row < end; ++row)
+                scaledVariance += rowShares[static_cast<size_t>(row)];
+            return true;
+        });
     histogram.stdDev = std::sqrt(scaledVariance * toDefined);
 }
 

@@ -1,5 +1,6 @@
 // Delivery of the stretched plane into the host, one row at a time, then
 // the transparency plane that hides undefined pixels.
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -16,6 +17,8 @@ constexpr int32_t hostAcceptsTransparency = -1;
 constexpr int32_t transparencyPlaneFollows = 1;
 // Hosts of major version 7 take 255 as opaque at either depth.
 constexpr uint8_t hostWith8BitTransparency = 7;
+// Room for the rows that workers have stretched and the host has yet to take.
+constexpr size_t stagingBytes = 1 << 20;
 
 // Points the host at the output row for the transfer and takes the address
 // back however the transfer ends, so the host never keeps a freed row.
@@ -91,12 +94,39 @@ void FitsImage::transferPlanes(StretchOperation stretch, bool withTransparency)
     params.hiPlane = 0;
     params.rectLeft = 0;
     params.rectRight = static_cast<int16_t>(width);
-    forEachRow(stretch, true, [&](int32_t row, const double* values, int64_t start) {
-        const int8_t* flags = nullFlags_ + start;
-        for (int32_t x = 0; x < width; ++x)
-            output[static_cast<size_t>(x)] = flags[x] != 0 ? 0 : toOutputSample<Sample>(values[x]);
-        return deliverRow(row);
-    });
+    // Workers stretch chunks of rows into staging slots; the host's thread
+    // delivers them one row at a time, in order. The slots together hold
+    // about stagingBytes.
+    const int32_t threads = rowChunks().threads;
+    const int32_t ahead = 2 * threads;
+    const size_t slotBytes = stagingBytes / static_cast<size_t>(ahead);
+    const RowChunks chunks = rowChunks(static_cast<int32_t>(slotBytes / (sizeof(Sample) * static_cast<size_t>(width))));
+    const size_t rowSamples = static_cast<size_t>(width);
+    const size_t slotSamples = static_cast<size_t>(chunks.rowsPerChunk) * rowSamples;
+    std::vector<Sample> staged(static_cast<size_t>(ahead) * slotSamples);
+    auto stagedRow = [&](int32_t slot, int32_t row) {
+        return staged.data() + static_cast<size_t>(slot) * slotSamples +
+               static_cast<size_t>(row % chunks.rowsPerChunk) * rowSamples;
+    };
+    forEachRowChunk(
+        chunks, ahead,
+        [&](int32_t, int32_t slot, int32_t first, int32_t end, double* values) {
+            for (int32_t row = first; row < end; ++row) {
+                stretchedRow(stretch, true, row, values);
+                const int8_t* flags = nullFlags_ + static_cast<int64_t>(row) * width;
+                Sample* out = stagedRow(slot, row);
+                for (int32_t x = 0; x < width; ++x)
+                    out[x] = flags[x] != 0 ? 0 : toOutputSample<Sample>(values[x]);
+            }
+        },
+        [&](int32_t slot, int32_t first, int32_t end) {
+            for (int32_t row = first; row < end; ++row) {
+                std::copy_n(stagedRow(slot, row), width, output.begin());
+                if (!deliverRow(row))
+                    return false;
+            }
+            return true;
+        });
 
     if (withTransparency)
         transferTransparency(params, output, deliverRow);

@@ -2,6 +2,7 @@
 
 #include <fitsio.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -16,37 +17,27 @@ void convertSamples(const void* plane, int64_t start, int32_t count, double* val
 }
 
 template <typename Sample>
-int64_t widenRange(const void* plane, const int8_t* nullFlags, int64_t count, double& minimum, double& maximum)
+void widenRange(const void* plane, const int8_t* nullFlags, int64_t start, int64_t end, int64_t planeCount,
+                RangeLanes& lanes)
 {
-    // Four running pairs keep the chains of comparisons independent of each
-    // other; without NaN, min and max do not depend on the order of the values.
-    constexpr int lanes = 4;
+    constexpr int width = RangeLanes::count;
     const Sample* samples = static_cast<const Sample*>(plane);
-    double low[lanes] = {minimum, minimum, minimum, minimum};
-    double high[lanes] = {maximum, maximum, maximum, maximum};
-    int64_t defined[lanes] = {};
     auto take = [&](int lane, int64_t i) {
         const double sample = static_cast<double>(samples[i]);
         const bool isDefined = isDefinedSample(nullFlags[i], sample);
         // An undefined sample, as NaN, loses both comparisons.
         const double value = isDefined ? sample : std::numeric_limits<double>::quiet_NaN();
-        low[lane] = value < low[lane] ? value : low[lane];
-        high[lane] = value > high[lane] ? value : high[lane];
-        defined[lane] += isDefined ? 1 : 0;
+        lanes.low[lane] = value < lanes.low[lane] ? value : lanes.low[lane];
+        lanes.high[lane] = value > lanes.high[lane] ? value : lanes.high[lane];
+        lanes.defined[lane] += isDefined ? 1 : 0;
     };
-    int64_t i = 0;
-    for (; i + lanes <= count; i += lanes)
-        for (int lane = 0; lane < lanes; ++lane)
+    const int64_t lanedEnd = std::min(end, planeCount - planeCount % width);
+    int64_t i = start;
+    for (; i + width <= lanedEnd; i += width)
+        for (int lane = 0; lane < width; ++lane)
             take(lane, i + lane);
-    for (; i < count; ++i)
+    for (; i < end; ++i)
         take(0, i);
-    int64_t definedCount = 0;
-    for (int lane = 0; lane < lanes; ++lane) {
-        minimum = low[lane] < minimum ? low[lane] : minimum;
-        maximum = high[lane] > maximum ? high[lane] : maximum;
-        definedCount += defined[lane];
-    }
-    return definedCount;
 }
 
 template <typename Sample>
@@ -72,6 +63,37 @@ constexpr SampleFormat sampleFormats[] = {
 };
 
 }  // namespace
+
+RangeLanes::RangeLanes()
+{
+    for (int lane = 0; lane < count; ++lane) {
+        low[lane] = std::numeric_limits<double>::max();
+        high[lane] = -std::numeric_limits<double>::max();
+        defined[lane] = 0;
+    }
+}
+
+void RangeLanes::combine(const RangeLanes& later)
+{
+    // The same strict comparisons as within a span, so that of equal
+    // values (0 and -0) the earlier one stays, as in one pass.
+    for (int lane = 0; lane < count; ++lane) {
+        low[lane] = later.low[lane] < low[lane] ? later.low[lane] : low[lane];
+        high[lane] = later.high[lane] > high[lane] ? later.high[lane] : high[lane];
+        defined[lane] += later.defined[lane];
+    }
+}
+
+int64_t RangeLanes::fold(double& minimum, double& maximum) const
+{
+    int64_t definedCount = 0;
+    for (int lane = 0; lane < count; ++lane) {
+        minimum = low[lane] < minimum ? low[lane] : minimum;
+        maximum = high[lane] > maximum ? high[lane] : maximum;
+        definedCount += defined[lane];
+    }
+    return definedCount;
+}
 
 const SampleFormat* findSampleFormat(int32_t bitpix)
 {

@@ -16,10 +16,27 @@ inline bool isDefinedSample(int8_t nullFlag, double value)
 
 // Converts count samples, starting count positions into the plane, to doubles.
 using ConvertSamplesProc = void (*)(const void* plane, int64_t start, int32_t count, double* values);
-// Widens minimum and maximum by the defined samples among the first count
-// of the plane and answers how many there are.
-using WidenRangeProc = int64_t (*)(const void* plane, const int8_t* nullFlags, int64_t count, double& minimum,
-                                   double& maximum);
+// The range of the defined samples in four interleaved lanes, which keep the
+// chains of comparisons independent: sample i belongs to lane i % 4, except
+// that the plane's last count % 4 samples join lane 0. Lanes of successive
+// spans of a plane combine in span order into what one pass would find.
+struct RangeLanes {
+    static constexpr int count = 4;
+    double low[count];
+    double high[count];
+    int64_t defined[count];
+
+    RangeLanes();
+    void combine(const RangeLanes& later);
+    // Folds the lanes, in lane order, into minimum and maximum; answers the
+    // number of defined samples.
+    int64_t fold(double& minimum, double& maximum) const;
+};
+
+// Widens the lanes by the defined samples from start to end, a span that
+// starts at a multiple of 4; planeCount is the plane's sample count.
+using WidenRangeProc = void (*)(const void* plane, const int8_t* nullFlags, int64_t start, int64_t end,
+                                int64_t planeCount, RangeLanes& lanes);
 
 struct SampleFormat {
     int32_t bitpix;

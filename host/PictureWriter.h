@@ -9,9 +9,13 @@
 
 #include "PictureReceiver.h"
 
-// By extension: .png (libpng, grey or grey plus alpha, 8 or 16 bits) or
-// .pam (Netpbm). Throws std::runtime_error with a message on failure.
-void writePicture(const Picture& picture, const std::string& path);
+// By extension: .png (grey or grey plus alpha, 8 or 16 bits, compressed on
+// up to `threads` threads) or .pam (Netpbm). Throws std::runtime_error with
+// a message on failure.
+void writePicture(const Picture& picture, const std::string& path, int threads);
+
+// The threads a PNG is compressed on unless told: one per processor, at most 8.
+int defaultPictureThreads();
 
 // Whether writePicture knows the file's extension.
 bool pictureFormatKnown(const std::string& path);

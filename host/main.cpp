@@ -23,6 +23,7 @@
 #include "ModuleRegistry.h"
 #include "PictureWriter.h"
 #include "PluginHost.h"
+#include "ModuleThreads.h"
 #include "ProgramDirectory.h"
 
 namespace {
@@ -87,6 +88,9 @@ const char usage[] =
     "  --host-version TEXT  the FileVersion in the host's version record (default " HOST_FILE_VERSION ")\n"
     "  --no-version-translation  leave the translation entry out of the version record\n"
     "  --no-internal-name leave the InternalName entry out of the version record\n"
+    "  --threads N        worker threads for the module's passes over the plane and for\n"
+    "                     the PNG encoder (default: one per processor, at most 8); the\n"
+    "                     picture is the same whatever the count\n"
     "  -v, --verbose      also print suites acquired and released\n"
     "  -h, --help         show this text\n"
     "\n"
@@ -111,6 +115,7 @@ struct CommandLine {
     VersionRecordOptions versionRecord;
     bool transparency = true;
     bool verbose = false;
+    int threads = 0;  // 0: the default
 };
 
 std::string defaultModulePath()
@@ -224,6 +229,17 @@ bool parseArgument(int argc, char** argv, int& i, CommandLine& line, std::vector
         return value(line.snapshotPath);
     } else if (arg == "--no-transparency") {
         line.transparency = false;
+    } else if (arg == "--threads") {
+        std::string count;
+        if (!value(count))
+            return false;
+        char* end = nullptr;
+        const long threads = std::strtol(count.c_str(), &end, 10);
+        if (end == count.c_str() || *end != '\0' || threads < 1 || threads > 64) {
+            std::fprintf(stderr, "tessary-host: --threads takes a count from 1 to 64\n");
+            return false;
+        }
+        line.threads = static_cast<int>(threads);
     } else if (arg == "-v" || arg == "--verbose") {
         line.verbose = true;
     } else if (!arg.empty() && arg[0] == '-') {
@@ -385,7 +401,7 @@ int finishImport(const PluginHost& host, const CommandLine& line, int16_t result
     std::printf("picture: %d x %d, %d bits, %d plane%s\n", picture.width, picture.height, picture.depth,
                 picture.planeCount, picture.planeCount == 1 ? "" : "s");
     if (!line.output.empty()) {
-        writePicture(picture, line.output);
+        writePicture(picture, line.output, line.threads > 0 ? line.threads : defaultPictureThreads());
         std::printf("wrote %s\n", line.output.c_str());
     } else if (desktop != nullptr) {
         std::fflush(stdout);
@@ -419,6 +435,13 @@ int main(int argc, char** argv)
         std::string modulePath = line.modulePath;
         if (modulePath.empty())
             modulePath = line.command == "import" ? moduleForImport(line.file) : defaultModulePath();
+        // The module reads its thread count from its environment; putenv
+        // keeps the text, which lives as long as the program.
+        static std::string threadsSetting;
+        if (line.threads > 0) {
+            threadsSetting = std::string(moduleThreadsVariable) + "=" + std::to_string(line.threads);
+            putenv(threadsSetting.data());
+        }
         PluginHost host(modulePath);
         host.noInteraction = !line.interactive && !line.dialog;
         host.withDialogs = line.dialog;

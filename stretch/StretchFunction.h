@@ -4,6 +4,7 @@
 // dialog's list of functions.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "LevelMap.h"
@@ -24,3 +25,30 @@ void stretchLog(double* values, int32_t count, double a, LevelMap levels, double
 void stretchSqrt(double* values, int32_t count, double a, LevelMap levels, double undefinedValue);
 void stretchSqrtLog(double* values, int32_t count, double a, LevelMap levels, double undefinedValue);
 void stretchLogLog(double* values, int32_t count, double a, LevelMap levels, double undefinedValue);
+
+// The samples + a where a function is defined: above `bound`, or at it as
+// well when `closed`. Linear is defined everywhere. Each function rises
+// where it is defined, so the extremes of its values are its values at the
+// extremes of the samples in its domain.
+struct StretchDomain {
+    double bound;
+    bool closed;
+
+    bool contains(double t) const { return closed ? t >= bound : t > bound; }
+};
+
+inline StretchDomain domainOf(StretchFunction function)
+{
+    switch (function) {
+    case StretchFunction::Log:
+        return {0.0, false};
+    case StretchFunction::Sqrt:
+        return {0.0, true};
+    // log10(t) > 0 exactly where t > 1.
+    case StretchFunction::SqrtLog:
+    case StretchFunction::LogLog:
+        return {1.0, false};
+    default:
+        return {-HUGE_VAL, true};
+    }
+}

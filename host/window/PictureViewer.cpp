@@ -109,7 +109,7 @@ void PictureViewer::saveAs()
         return;
     }
     try {
-        writePicture(picture_, path);
+        writePicture(picture_, path, defaultPictureThreads());
         std::printf("wrote %s\n", path.c_str());
         std::fflush(stdout);
     } catch (const std::runtime_error& error) {

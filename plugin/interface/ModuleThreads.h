@@ -1,0 +1,6 @@
+// The environment variable that tells the module how many worker threads to
+// run its passes over a plane on (support/WorkerThreads.h). Results do not
+// depend on the count.
+#pragma once
+
+constexpr char moduleThreadsVariable[] = "FITS_VEYRANT_THREADS";

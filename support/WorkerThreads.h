@@ -1,0 +1,65 @@
+// Passes over a plane split into chunks that worker threads compute while
+// the calling (the host's) thread finishes them one by one in chunk order.
+// Whatever each chunk computes depends only on the chunk, and the caller
+// merges in chunk order, so results do not depend on the number of threads.
+// Workers must not allocate: the module's memory comes from the host, on
+// the host's thread. Every worker is joined before a run returns.
+#pragma once
+
+#include <cstdint>
+
+class WorkerThreads {
+public:
+    // The most workers a run starts, and the most chunks computed ahead of
+    // the one being finished.
+    static constexpr int32_t mostThreads = 64;
+    static constexpr int32_t defaultMostThreads = 8;
+    static constexpr int32_t mostChunksAhead = 2 * mostThreads;
+
+    // The configured count: the environment's FITS_VEYRANT_THREADS when it
+    // holds a count from 1 to mostThreads (ModuleThreads.h), else one per processor, at most
+    // defaultMostThreads. 1 runs every pass inline on the calling thread.
+    static int32_t count();
+
+    // Rows per chunk for a pass over `rows` rows on `threads` threads:
+    // enough chunks to share out evenly, few enough to cost nothing.
+    static int32_t chunkRows(int32_t rows, int32_t threads);
+
+    // Runs compute(worker, chunk) for chunks 0 to chunks - 1, each once, on
+    // up to `threads` workers (worker from 0 to threads - 1; one chunk at a
+    // time per worker), and finish(chunk) on the calling thread in chunk
+    // order, each once its chunk is computed. A finish that answers false
+    // ends the run: no later chunk is finished. At most `ahead` chunks
+    // (up to mostChunksAhead) are computed and not yet finished, so a caller
+    // can stage a chunk's output in slot chunk % ahead. compute must not
+    // throw; an exception from finish ends the run and passes on.
+    template <typename Compute, typename Finish>
+    static void run(int32_t threads, int32_t chunks, int32_t ahead, Compute& compute, Finish& finish)
+    {
+        Job job{&callCompute<Compute>, &callFinish<Finish>, &compute, &finish, chunks, ahead};
+        runJob(job, threads);
+    }
+
+private:
+    struct Job {
+        void (*compute)(void* context, int32_t worker, int32_t chunk);
+        bool (*finish)(void* context, int32_t chunk);
+        void* computeContext;
+        void* finishContext;
+        int32_t chunks;
+        int32_t ahead;
+    };
+
+    template <typename Compute>
+    static void callCompute(void* context, int32_t worker, int32_t chunk)
+    {
+        (*static_cast<Compute*>(context))(worker, chunk);
+    }
+    template <typename Finish>
+    static bool callFinish(void* context, int32_t chunk)
+    {
+        return (*static_cast<Finish*>(context))(chunk);
+    }
+
+    static void runJob(const Job& job, int32_t threads);
+};
