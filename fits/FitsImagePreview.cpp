@@ -38,10 +38,10 @@ private:
 }  // namespace
 
 // One render: the picture, the operation and colours it is drawn with, and
-// whom to tell after each row.
-// Measuring the spread on the way, the rows are stretched without levels,
-// each row's share of the variance goes into shares (marked in measured),
-// and the levels follow.
+// whom to tell after each row. Measuring the standard deviation on the
+// way, the operation leaves out the levels, each row's share of the
+// variance goes into shares (marked in measured), and then the levels are
+// applied.
 struct FitsImage::PreviewPass {
     const PreviewPixels& picture;
     StretchOperation stretch;
