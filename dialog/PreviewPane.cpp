@@ -132,7 +132,7 @@ void renderPicture()
         return;
     const FitsImage::PreviewPixels target = {pixels.first(), imageSuite->getWidth(picture),
                                              imageSuite->getHeight(picture), imageSuite->getRowBytes(picture)};
-    image().renderPreview(target, markWhiteClip, markUndefined, markBlackClip, &previewProgress);
+    image().renderPreview(target, markWhiteClip, markUndefined, markBlackClip, &previewProgress, *histogram);
 }
 
 // X, Y and Value of the image pixel under the pointer, blank while the
@@ -364,10 +364,16 @@ void initZoomIn(LumoDialog dialog)
 void refreshPreview(LumoDialog dialog)
 {
     using namespace dialogState;
+    // A standard deviation left by the histogram pass is shown once measured.
+    const bool spreadPending = histogram->spreadPending;
     if (previewTicked(dialog) && preparePicture(dialog)) {
         startPass();
         renderPicture();
         endPass();
+    }
+    if (spreadPending) {
+        image().completeSpread(*histogram);
+        showHistogramStatistics(dialog);
     }
     histogramPassRan = false;
     showPlaneRange(dialog);

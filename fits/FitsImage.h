@@ -65,6 +65,9 @@ public:
     void computeHistogram(Histogram& histogram, int32_t binCount, HistogramRequest request,
                           const HistogramOptions& options, RowProgress progress);
     double pixelValue(int32_t x, int32_t y);
+    // The standard deviation that a histogram pass left pending, when no
+    // render measures it.
+    void completeSpread(Histogram& histogram);
 
     // Stretch and levels: sets scale, offset and the value of undefined
     // results, and answers the operation of stretchFunction.
@@ -84,8 +87,10 @@ public:
     };
     // Called after each picture row with the row and the row count; false stops the render.
     using PreviewProgress = bool (*)(int32_t row, int32_t rows);
+    // Completes the standard deviation of spread, when it is pending, from
+    // the stretched rows the render reads and then the rest.
     void renderPreview(const PreviewPixels& picture, bool markWhiteClip, bool markUndefined, bool markBlackClip,
-                       PreviewProgress progress);
+                       PreviewProgress progress, Histogram& spread);
 
     // Set by the first load of a plane and by the dialog.
     double blackLevel = 0.0;  // stretched value that maps to output 0
@@ -126,12 +131,21 @@ private:
     template <typename Visit, typename Finish>
     void forEachRowChunk(const RowChunks& chunks, int32_t ahead, Visit visit, Finish finish);
 
-    // The histogram's passes: the bins, the defined count and the mean,
-    // answering the factor that makes the defined samples the divisor; the
-    // standard deviation; the levels that follow the function and a.
-    double countBins(Histogram& histogram, StretchOperation stretch, bool stretched, RowProgress progress);
-    void measureSpread(Histogram& histogram, StretchOperation stretch, bool stretched, double toDefined);
-    void placeLevels(Histogram& histogram, StretchOperation stretch, bool firstLevels);
+    // The histogram's passes: the bins, the defined count and the mean; the
+    // standard deviation from each row's share of the variance, visiting
+    // only the rows that measured does not mark as in rowShares already;
+    // the levels that follow the function and a, answering whether they
+    // are usable; the levels at mean -/+ one standard deviation.
+    void countBins(Histogram& histogram, StretchOperation stretch, bool stretched, RowProgress progress);
+    void measureSpread(Histogram& histogram, StretchOperation stretch, bool stretched, std::vector<double>& rowShares,
+                       const std::vector<uint8_t>& measured);
+    bool carryLevels(Histogram& histogram, StretchOperation stretch);
+    void defaultLevels(Histogram& histogram);
+    // The factor that makes the defined samples the divisor of a sum
+    // divided by the pixel count; NaN without a defined sample.
+    double toDefinedFactor(int64_t defined) const;
+    // Row's share of the variance about mean, from its stretched values.
+    double spreadShare(int32_t row, const double* values, double mean) const;
 
     void stretchLinear(double* values, int32_t count);
     void stretchLog(double* values, int32_t count);
@@ -151,7 +165,7 @@ private:
     // Each renders a run of picture rows, on a worker thread.
     struct PreviewPass;
     struct PreviewRows;
-    void loadPreviewRow(StretchOperation stretch, int32_t row, double* values);
+    void loadPreviewRow(const PreviewPass& pass, int32_t row, bool measure, double* values);
     void renderShrunk(const PreviewPass& pass, const PreviewAxis& rows, const PreviewAxis& columns,
                       const PreviewRows& target);
     void renderRepeated(const PreviewPass& pass, const PreviewAxis& rows, const PreviewAxis& columns,

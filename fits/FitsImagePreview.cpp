@@ -38,12 +38,19 @@ private:
 }  // namespace
 
 // One render: the picture, the operation and colours it is drawn with, and
-// whom to tell after each row.
+// whom to tell after each row. Measuring the standard deviation on the
+// way, the operation leaves out the levels, each row's share of the
+// variance goes into shares (marked in measured), and then the levels are
+// applied.
 struct FitsImage::PreviewPass {
     const PreviewPixels& picture;
     StretchOperation stretch;
     PixelColours colours;
     PreviewProgress progress;
+    LevelMap levels;
+    double* shares;  // null when not measuring
+    uint8_t* measured;
+    double mean;
 };
 
 // The picture rows one worker renders, firstRow to endRow - 1, into rows
@@ -57,15 +64,29 @@ struct FitsImage::PreviewRows {
 };
 
 void FitsImage::renderPreview(const PreviewPixels& picture, bool markWhiteClip, bool markUndefined, bool markBlackClip,
-                              PreviewProgress progress)
+                              PreviewProgress progress, Histogram& spread)
 {
     // A picture without rows or columns has nothing to show.
-    if (picture.width <= 0 || picture.height <= 0)
+    if (picture.width <= 0 || picture.height <= 0) {
+        completeSpread(spread);
         return;
+    }
 
     DepthOverride depth(outputDepth, previewDepth);
-    const PreviewPass pass = {picture, selectStretch(true, undefinedValue),
-                              PixelColours(markWhiteClip, markUndefined, markBlackClip), progress};
+    const StretchOperation levelled = selectStretch(true, undefinedValue);
+    const LevelMap levels = levels_;
+    const bool measuring = spread.spreadPending;
+    const StretchOperation stretch = measuring ? selectStretch(false, undefinedValue) : levelled;
+    std::vector<double> shares(measuring ? static_cast<size_t>(current_.height) : 0);
+    std::vector<uint8_t> measured(shares.size());
+    const PreviewPass pass = {picture,
+                              stretch,
+                              PixelColours(markWhiteClip, markUndefined, markBlackClip),
+                              progress,
+                              levels,
+                              measuring ? shares.data() : nullptr,
+                              measured.data(),
+                              spread.mean};
     const PreviewAxis columns(current_.width, picture.width);
     const PreviewAxis rows(current_.height, picture.height);
 
@@ -106,13 +127,24 @@ void FitsImage::renderPreview(const PreviewPixels& picture, bool markWhiteClip, 
         return true;
     };
     WorkerThreads::run(threads, (picture.height + rowsPerChunk - 1) / rowsPerChunk, ahead, compute, finish);
+    // The rows the picture does not show, or the rest of a render that stopped.
+    if (measuring)
+        measureSpread(spread, stretch, true, shares, measured);
 }
 
-void FitsImage::loadPreviewRow(StretchOperation stretch, int32_t row, double* values)
+void FitsImage::loadPreviewRow(const PreviewPass& pass, int32_t row, bool measure, double* values)
 {
     // Converts and stretches one FITS row; a flagged pixel becomes NaN, so
     // that it makes undefined whatever it is summed into.
-    stretchedRow(stretch, true, row, values);
+    stretchedRow(pass.stretch, true, row, values);
+    if (pass.shares != nullptr) {
+        if (measure) {
+            pass.shares[row] = spreadShare(row, values, pass.mean);
+            pass.measured[row] = 1;
+        }
+        for (int32_t x = 0; x < current_.width; ++x)
+            values[x] = pass.levels.apply(values[x]);
+    }
     const int8_t* flags = nullFlags_ + static_cast<int64_t>(row) * current_.width;
     for (int32_t x = 0; x < current_.width; ++x)
         if (flags[x] != 0)
@@ -133,7 +165,7 @@ void FitsImage::renderShrunk(const PreviewPass& pass, const PreviewAxis& rows, c
         // Picture row 0 is the top of the plane: the last FITS rows.
         const int32_t lowestRow = current_.height - rows.first(i) - k;
         for (int32_t r = 0; r < k; ++r)
-            loadPreviewRow(pass.stretch, lowestRow + r, block + static_cast<std::ptrdiff_t>(r) * width);
+            loadPreviewRow(pass, lowestRow + r, true, block + static_cast<std::ptrdiff_t>(r) * width);
         for (int32_t j = 0; j < picture.width; ++j) {
             const double mean = blockAverage(block + columns.first(j), width, k, columns.block);
             pass.colours.write(out + 4 * static_cast<std::ptrdiff_t>(j), mean);
@@ -153,7 +185,9 @@ void FitsImage::renderRepeated(const PreviewPass& pass, const PreviewAxis& rows,
     for (int32_t i = target.firstRow; i < target.endRow; ++i, out += target.rowBytes) {
         const int32_t s = rows.first(i);
         if (s != loaded) {
-            loadPreviewRow(pass.stretch, current_.height - s - 1, values);
+            // Picture rows in other chunks may show this plane row too; the
+            // first of them measures it.
+            loadPreviewRow(pass, current_.height - s - 1, i == 0 || rows.first(i - 1) != s, values);
             loaded = s;
         }
         for (int32_t j = 0; j < picture.width; ++j) {

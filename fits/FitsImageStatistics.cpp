@@ -98,17 +98,28 @@ void FitsImage::computeHistogram(Histogram& histogram, int32_t binCount, Histogr
     histogram.high = high;
     std::fill_n(histogram.bins.begin(), bins, 0.0);
 
-    const double toDefined = countBins(histogram, stretch, request.stretched, progress);
+    histogram.spreadPending = false;
+    countBins(histogram, stretch, request.stretched, progress);
     if (request.setLevels) {
-        measureSpread(histogram, stretch, request.stretched, toDefined);
-        placeLevels(histogram, stretch, request.firstLevels);
+        // Levels that carry over do not need the standard deviation: the
+        // render that follows can measure it on its way through the rows.
+        const bool carried = carryLevels(histogram, stretch);
+        if (request.spreadLater && request.stretched && carried && !request.firstLevels) {
+            histogram.spreadPending = true;
+        } else {
+            std::vector<double> rowShares;
+            std::vector<uint8_t> measured;
+            measureSpread(histogram, stretch, request.stretched, rowShares, measured);
+            if (request.firstLevels || !carried)
+                defaultLevels(histogram);
+        }
     }
 
     histogram.displayReady = false;
     histogram.rawCounts = true;
 }
 
-double FitsImage::countBins(Histogram& histogram, StretchOperation stretch, bool stretched, RowProgress progress)
+void FitsImage::countBins(Histogram& histogram, StretchOperation stretch, bool stretched, RowProgress progress)
 {
     // The range of doubles is wider than the largest double: divide first
     // then. A plane of one value has no width, and its bins stay empty.
@@ -173,33 +184,45 @@ double FitsImage::countBins(Histogram& histogram, StretchOperation stretch, bool
     for (size_t lane = 0; lane < tallies.size() / tallyStride; ++lane)
         for (int32_t bin = 0; bin < bins; ++bin)
             histogram.bins[static_cast<size_t>(bin)] += static_cast<double>(tallies[lane * tallyStride + bin]);
-    const double toDefined = defined > 0 ? pixelTotal / static_cast<double>(defined) : noValue;
     histogram.definedCount = defined;
-    histogram.mean = scaledMean * toDefined;
-    return toDefined;
+    histogram.mean = scaledMean * toDefinedFactor(defined);
 }
 
-void FitsImage::measureSpread(Histogram& histogram, StretchOperation stretch, bool stretched, double toDefined)
+double FitsImage::toDefinedFactor(int64_t defined) const
+{
+    const double pixelTotal = static_cast<double>(current_.width) * current_.height;
+    return defined > 0 ? pixelTotal / static_cast<double>(defined) : noValue;
+}
+
+double FitsImage::spreadShare(int32_t row, const double* values, double mean) const
 {
     const int32_t width = current_.width;
+    const int8_t* flags = nullFlags_ + static_cast<int64_t>(row) * width;
+    double rowSum = 0.0;
+    for (int32_t x = 0; x < width; ++x) {
+        const double deviation = mean - values[x];
+        rowSum += isDefinedSample(flags[x], values[x]) ? deviation * deviation : 0.0;
+    }
+    return rowSum / (static_cast<double>(width) * current_.height);
+}
+
+void FitsImage::measureSpread(Histogram& histogram, StretchOperation stretch, bool stretched,
+                              std::vector<double>& rowShares, const std::vector<uint8_t>& measured)
+{
     const int32_t height = current_.height;
-    const double pixelTotal = static_cast<double>(width) * height;
     const double mean = histogram.mean;
+    const size_t rows = static_cast<size_t>(std::max(height, 0));
+    rowShares.resize(rows);
     const RowChunks chunks = rowChunks();
-    std::vector<double> rowShares(static_cast<size_t>(std::max(height, 0)));
     double scaledVariance = 0.0;
     forEachRowChunk(
         chunks, chunks.chunks,
         [&](int32_t, int32_t, int32_t first, int32_t end, double* values) {
             for (int32_t row = first; row < end; ++row) {
+                if (!measured.empty() && measured[static_cast<size_t>(row)] != 0)
+                    continue;
                 stretchedRow(stretch, stretched, row, values);
-                const int8_t* flags = nullFlags_ + static_cast<int64_t>(row) * width;
-                double rowSum = 0.0;
-                for (int32_t x = 0; x < width; ++x) {
-                    const double deviation = mean - values[x];
-                    rowSum += isDefinedSample(flags[x], values[x]) ? deviation * deviation : 0.0;
-                }
-                rowShares[static_cast<size_t>(row)] = rowSum / pixelTotal;
+                rowShares[static_cast<size_t>(row)] = spreadShare(row, values, mean);
             }
         },
         [&](int32_t, int32_t first, int32_t end) {
@@ -207,10 +230,20 @@ void FitsImage::measureSpread(Histogram& histogram, StretchOperation stretch, bo
                 scaledVariance += rowShares[static_cast<size_t>(row)];
             return true;
         });
-    histogram.stdDev = std::sqrt(scaledVariance * toDefined);
+    histogram.stdDev = std::sqrt(scaledVariance * toDefinedFactor(histogram.definedCount));
+    histogram.spreadPending = false;
 }
 
-void FitsImage::placeLevels(Histogram& histogram, StretchOperation stretch, bool firstLevels)
+void FitsImage::completeSpread(Histogram& histogram)
+{
+    if (!histogram.spreadPending)
+        return;
+    std::vector<double> rowShares;
+    std::vector<uint8_t> measured;
+    measureSpread(histogram, selectStretch(false, noValue), true, rowShares, measured);
+}
+
+bool FitsImage::carryLevels(Histogram& histogram, StretchOperation stretch)
 {
     // The levels follow a change of function or of a: back to samples
     // through the function and a they are in, then through the current
@@ -231,19 +264,21 @@ void FitsImage::placeLevels(Histogram& histogram, StretchOperation stretch, bool
         histogram.blackLevel = levels[0];
         histogram.whiteLevel = levels[1];
     }
+    return usable;
+}
 
-    if (firstLevels || !usable) {
-        histogram.blackLevel = histogram.mean - histogram.stdDev;
-        histogram.whiteLevel = histogram.mean + histogram.stdDev;
-        if (histogram.blackLevel < histogram.low)
-            histogram.blackLevel = histogram.low;
-        if (histogram.blackLevel > histogram.high)
-            histogram.blackLevel = histogram.high;
-        if (histogram.whiteLevel > histogram.high)
-            histogram.whiteLevel = histogram.high;
-        if (histogram.whiteLevel < histogram.low)
-            histogram.whiteLevel = histogram.low;
-    }
+void FitsImage::defaultLevels(Histogram& histogram)
+{
+    histogram.blackLevel = histogram.mean - histogram.stdDev;
+    histogram.whiteLevel = histogram.mean + histogram.stdDev;
+    if (histogram.blackLevel < histogram.low)
+        histogram.blackLevel = histogram.low;
+    if (histogram.blackLevel > histogram.high)
+        histogram.blackLevel = histogram.high;
+    if (histogram.whiteLevel > histogram.high)
+        histogram.whiteLevel = histogram.high;
+    if (histogram.whiteLevel < histogram.low)
+        histogram.whiteLevel = histogram.low;
 }
 
 double FitsImage::pixelValue(int32_t x, int32_t y)

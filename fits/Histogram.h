@@ -23,6 +23,7 @@ struct Histogram {
     double mean = 0.0;
     double stdDev = 0.0;
     int64_t definedCount = 0;  // the samples the last pass found defined
+    bool spreadPending = false;  // stdDev is left to the render that follows the pass
     int32_t peakBin = 0;
     double yScale = 1.0;
     bool displayReady = false;
@@ -39,6 +40,9 @@ struct HistogramRequest {
     bool setLevels = false;    // compute the standard deviation and derive levels
     bool firstLevels = false;  // levels at mean -/+ standard deviation, whatever they were
     bool previewOn = false;    // read only by the dialog's progress strip
+    // Levels that carry over leave the standard deviation pending, for the
+    // render or completeSpread that follows.
+    bool spreadLater = false;
 };
 
 struct HistogramOptions {

@@ -200,7 +200,8 @@ void recomputeHistogram(LumoDialog dialog)
     endPass();
     itemSuite->invalidate(pane);
 
-    showHistogramStatistics(dialog);
+    if (!counted.spreadPending)
+        showHistogramStatistics(dialog);
     counted.yScale = 1.0;
     refreshHistogramAxis(dialog);
 }

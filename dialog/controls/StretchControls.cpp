@@ -83,6 +83,17 @@ void placeLevelEdit(LumoDialog dialog, int32_t number, double level)
     itemSuite->setLargeIncrement(edit, noEditStep);
 }
 
+// A histogram pass, then the levels applied and rendered: the render
+// measures the standard deviation when the levels carry over.
+void recomputeBeforeRender(LumoDialog dialog)
+{
+    using namespace dialogState;
+    histogramRequest.spreadLater = true;
+    recomputeHistogram(dialog);
+    histogramRequest.spreadLater = false;
+    refreshLevelControls(dialog);
+}
+
 // Choosing the function in force changes nothing.
 void onStretchFunctionChanged(LumoItem item, LumoNotifier notifier)
 {
@@ -100,8 +111,7 @@ void onStretchFunctionChanged(LumoItem item, LumoNotifier notifier)
     histogramRequest.stretched = true;
     histogramRequest.setLevels = true;
     image().stretchFunction = function;
-    recomputeHistogram(dialog);
-    refreshLevelControls(dialog);
+    recomputeBeforeRender(dialog);
 }
 
 // The a in force typed again changes nothing: a pass would carry the
@@ -115,9 +125,7 @@ void onStretchAChanged(LumoItem item, LumoNotifier notifier)
     if (a == image().stretchA)
         return;
     image().stretchA = a;
-    LumoDialog dialog = itemSuite->getDialog(item);
-    recomputeHistogram(dialog);
-    refreshLevelControls(dialog);
+    recomputeBeforeRender(itemSuite->getDialog(item));
 }
 
 // Both sliders act on every notification. The moved one stops at the

@@ -114,7 +114,8 @@ protected:
 
     void render(Picture& picture, bool marks = true, FitsImage::PreviewProgress progress = nullptr)
     {
-        image.renderPreview(picture.pixels(), marks, marks, marks, progress);
+        Histogram nothingPending;
+        image.renderPreview(picture.pixels(), marks, marks, marks, progress, nothingPending);
     }
 
     TempDir dir;

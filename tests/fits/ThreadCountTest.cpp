@@ -78,12 +78,18 @@ protected:
 
     void useThreads(int32_t threads) { setenv(moduleThreadsVariable, std::to_string(threads).c_str(), 1); }
 
-    std::vector<uint8_t> render(int32_t width, int32_t height)
+    std::vector<uint8_t> render(int32_t width, int32_t height, Histogram& spread)
     {
         const int32_t rowBytes = 4 * width + 8;
         std::vector<uint8_t> picture(static_cast<size_t>(rowBytes) * height, 0x5a);
-        image.renderPreview({picture.data(), width, height, rowBytes}, true, true, true, &renderProgress);
+        image.renderPreview({picture.data(), width, height, rowBytes}, true, true, true, &renderProgress, spread);
         return picture;
+    }
+
+    std::vector<uint8_t> render(int32_t width, int32_t height)
+    {
+        Histogram nothingPending;
+        return render(width, height, nothingPending);
     }
 
     PassResults runPasses(StretchFunction function, int32_t depth)
@@ -151,6 +157,50 @@ TEST_P(ThreadCountTest, EveryPassGivesWhatOneThreadGives)
                 SCOPED_TRACE(std::to_string(threads) + " threads");
                 useThreads(threads);
                 expectSame(runPasses(function, depth), reference);
+            }
+        }
+    }
+}
+
+// Levels carried over to another function leave the standard deviation to
+// the render, which gives the bits of its own pass and the same picture:
+// shrunk (with rows the picture leaves out), enlarged, or stopped early.
+TEST_P(ThreadCountTest, TheRenderMeasuresTheStandardDeviationOfItsOwnPass)
+{
+    const struct {
+        int32_t width;
+        int32_t height;
+        int32_t stopAfter;
+    } renders[] = {{97, 65, -1}, {602, 406, -1}, {150, 140, 4}};
+    for (int f = 1; f <= 4; ++f) {
+        for (int32_t threads : {1, 8}) {
+            SCOPED_TRACE("function " + std::to_string(f) + ", " + std::to_string(threads) + " threads");
+            useThreads(threads);
+            for (const auto& r : renders) {
+                Histogram histogram;
+                image.stretchFunction = StretchFunction::Linear;
+                image.stretchA = 0.5;
+                image.computeHistogram(histogram, 64, {false, true, true, false}, {true, false}, nullptr);
+                image.stretchFunction = static_cast<StretchFunction>(f);
+                Histogram fused = histogram;
+                image.computeHistogram(histogram, 64, {true, true, false, false}, {true, false}, nullptr);
+                HistogramRequest later = {true, true, false, false};
+                later.spreadLater = true;
+                image.computeHistogram(fused, 64, later, {true, false}, nullptr);
+                ASSERT_TRUE(fused.spreadPending);
+                EXPECT_EQ(fused.blackLevel, histogram.blackLevel);
+                EXPECT_EQ(fused.whiteLevel, histogram.whiteLevel);
+                image.blackLevel = histogram.blackLevel;
+                image.whiteLevel = histogram.whiteLevel;
+
+                stopAfterRow = r.stopAfter;
+                const std::vector<uint8_t> expected = render(r.width, r.height);
+                const std::vector<uint8_t> picture = render(r.width, r.height, fused);
+                stopAfterRow = -1;
+                EXPECT_FALSE(fused.spreadPending);
+                EXPECT_EQ(std::memcmp(&fused.stdDev, &histogram.stdDev, sizeof(double)), 0)
+                    << fused.stdDev << " against " << histogram.stdDev;
+                EXPECT_TRUE(picture == expected);
             }
         }
     }
