@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <iostream>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -162,7 +163,13 @@ protected:
         fs::create_directories(dir_);
         samples::writeDefaultStarField(path("starfield.fits"));
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override
+    {
+        // What the host said is the first clue to a window that never came.
+        if (HasFailure() && fs::exists(path("host.txt")))
+            std::cerr << "tessary-host's output:\n" << desktop::readFile(path("host.txt"));
+        fs::remove_all(dir_);
+    }
 
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
     std::string directory() const { return dir_.string(); }
