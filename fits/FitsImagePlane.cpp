@@ -146,17 +146,22 @@ int64_t FitsImage::stretchedRangeAtExtremes(StretchOperation stretch, double& mi
     const StretchDomain domain = domainOf(stretchFunction);
     // Linear does not add a.
     const double a = stretchFunction == StretchFunction::Linear ? 0.0 : stretchA;
-    double ends[2] = {rawMinimum_, rawMaximum_};
-    // When the samples' own extremes lie in the domain, every defined
-    // sample does, and no pass is needed at all.
-    if (rawDefined_ > 0 && std::isfinite(ends[0] + a) && std::isfinite(ends[1] + a) && domain.contains(ends[0] + a)) {
+    // The range is the function at the extremes of the `defined` samples,
+    // or none (-1) when an extreme stretches to no number.
+    const auto stretchedEnds = [&](double low, double high, int64_t defined) -> int64_t {
+        double ends[2] = {low, high};
         (this->*stretch)(ends, 2);
         if (!std::isfinite(ends[0]) || !std::isfinite(ends[1]))
             return -1;
         minimum = ends[0];
         maximum = ends[1];
-        return rawDefined_;
-    }
+        return defined;
+    };
+    // When the samples' own extremes lie in the domain, every defined
+    // sample does, and no pass is needed at all.
+    if (rawDefined_ > 0 && std::isfinite(rawMinimum_ + a) && std::isfinite(rawMaximum_ + a) &&
+        domain.contains(rawMinimum_ + a))
+        return stretchedEnds(rawMinimum_, rawMaximum_, rawDefined_);
     const RowChunks chunks = rowChunks();
     std::vector<ChunkRange> ranges(static_cast<size_t>(chunks.chunks));
     const int32_t width = current_.width;
@@ -188,16 +193,7 @@ int64_t FitsImage::stretchedRangeAtExtremes(StretchOperation stretch, double& mi
             defined += range.defined;
             return true;
         });
-    if (defined == 0)
-        return 0;
-    ends[0] = low;
-    ends[1] = high;
-    (this->*stretch)(ends, 2);
-    if (!std::isfinite(ends[0]) || !std::isfinite(ends[1]))
-        return -1;
-    minimum = ends[0];
-    maximum = ends[1];
-    return defined;
+    return defined == 0 ? 0 : stretchedEnds(low, high, defined);
 }
 
 void FitsImage::computeRange(bool stretched)
