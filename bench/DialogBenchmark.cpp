@@ -157,17 +157,18 @@ void BM_PlaneChange(benchmark::State& state)
 
 }  // namespace
 
-// The thread-count axis: 1, 2, 4 and 8 of the module's worker threads.
 void threadCounts(benchmark::internal::Benchmark* benchmark)
 {
-    benchmark->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+    for (int threads : benchThreadCounts())
+        benchmark->Arg(threads);
 }
 
 // Each pair of different functions, at each thread count.
 void functionPairs(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgNames({"threads", "from", "to"})->Unit(benchmark::kMillisecond)->UseRealTime();
-    for (int threads : {1, 2, 4, 8})
+    for (int threads : benchThreadCounts())
         for (int from = 0; from < 5; ++from)
             for (int to = 0; to < 5; ++to)
                 if (from != to)

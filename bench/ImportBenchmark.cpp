@@ -296,7 +296,7 @@ void BM_WholeImport(benchmark::State& state)
 
 }  // namespace
 
-// Both frames; with the module's 1, 2, 4 and 8 worker threads.
+// Both frames; with the thread-count axis.
 void frames(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgName("frame")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -306,7 +306,7 @@ void framesAndThreads(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgNames({"frame", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
     for (int frame : {0, 1})
-        for (int threads : {1, 2, 4, 8})
+        for (int threads : benchThreadCounts())
             benchmark->Args({frame, threads});
 }
 

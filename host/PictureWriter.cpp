@@ -13,6 +13,7 @@
 
 #include "AtomicFile.h"
 #include "BandedPng.h"
+#include "ModuleThreads.h"
 
 namespace {
 
@@ -143,9 +144,8 @@ void packPictureRow(const void* source, int y, uint8_t* row)
 
 int defaultPictureThreads()
 {
-    constexpr int mostThreads = 8;
     const int processors = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(processors, 1, mostThreads);
+    return std::clamp(processors, 1, mostModuleThreads);
 }
 
 bool pictureFormatKnown(const std::string& path)

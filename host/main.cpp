@@ -89,7 +89,7 @@ const char usage[] =
     "  --no-version-translation  leave the translation entry out of the version record\n"
     "  --no-internal-name leave the InternalName entry out of the version record\n"
     "  --threads N        worker threads for the module's passes over the plane and for\n"
-    "                     the PNG encoder (default: one per processor, at most 8); the\n"
+    "                     the PNG encoder (default: one per processor); the\n"
     "                     picture is the same whatever the count\n"
     "  -v, --verbose      also print suites acquired and released\n"
     "  -h, --help         show this text\n"
@@ -235,8 +235,8 @@ bool parseArgument(int argc, char** argv, int& i, CommandLine& line, std::vector
             return false;
         char* end = nullptr;
         const long threads = std::strtol(count.c_str(), &end, 10);
-        if (end == count.c_str() || *end != '\0' || threads < 1 || threads > 64) {
-            std::fprintf(stderr, "tessary-host: --threads takes a count from 1 to 64\n");
+        if (end == count.c_str() || *end != '\0' || threads < 1 || threads > mostModuleThreads) {
+            std::fprintf(stderr, "tessary-host: --threads takes a count from 1 to %d\n", mostModuleThreads);
             return false;
         }
         line.threads = static_cast<int>(threads);

@@ -4,3 +4,7 @@
 #pragma once
 
 constexpr char moduleThreadsVariable[] = "FITS_VEYRANT_THREADS";
+
+// The most worker threads the variable may ask for; without it the module
+// runs one per processor, at most this many.
+constexpr int mostModuleThreads = 64;

@@ -108,7 +108,7 @@ int32_t WorkerThreads::count()
             return static_cast<int32_t>(value);
     }
     const int32_t processors = static_cast<int32_t>(std::thread::hardware_concurrency());
-    return std::clamp(processors, 1, defaultMostThreads);
+    return std::clamp(processors, 1, mostThreads);
 }
 
 int32_t WorkerThreads::chunkRows(int32_t rows, int32_t threads)

@@ -8,17 +8,19 @@
 
 #include <cstdint>
 
+#include "ModuleThreads.h"
+
 class WorkerThreads {
 public:
     // The most workers a run starts, and the most chunks computed ahead of
     // the one being finished.
-    static constexpr int32_t mostThreads = 64;
-    static constexpr int32_t defaultMostThreads = 8;
+    static constexpr int32_t mostThreads = mostModuleThreads;
     static constexpr int32_t mostChunksAhead = 2 * mostThreads;
 
     // The configured count: the environment's FITS_VEYRANT_THREADS when it
-    // holds a count from 1 to mostThreads (ModuleThreads.h), else one per processor, at most
-    // defaultMostThreads. 1 runs every pass inline on the calling thread.
+    // holds a count from 1 to mostThreads (ModuleThreads.h), else one per
+    // processor, at most mostThreads. 1 runs every pass inline on the
+    // calling thread.
     static int32_t count();
 
     // Rows per chunk for a pass over `rows` rows on `threads` threads:
