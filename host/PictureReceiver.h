@@ -8,8 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "DefaultInitAllocator.h"
 #include "HostParams.h"
 #include "HostProtocol.h"
+
+// The module writes every sample it delivers, so a plane is not zeroed
+// ahead of the transfer; the receiver zeroes what it never delivered.
+using PicturePlane = std::vector<uint16_t, DefaultInitAllocator<uint16_t>>;
 
 struct Picture {
     int width = 0;
@@ -18,7 +23,7 @@ struct Picture {
     int planeCount = 0;  // 1 grey, 2 grey and transparency
     int32_t maxValue = 0;
     // planes[p][y * width + x], top row first
-    std::vector<std::vector<uint16_t>> planes;
+    std::vector<PicturePlane> planes;
     // rows delivered, per plane
     std::vector<int> rowsDelivered;
 
@@ -39,6 +44,8 @@ public:
 
     // Takes the image the module described after its start selector.
     void begin(const FormatParams& params);
+    // Ends the transfer: what the module never delivered reads as zero.
+    void end();
 
     AdvanceStateProc advanceStateProc() const;
     ProgressProc progressProc() const;
@@ -57,4 +64,6 @@ public:
 
 private:
     const FormatParams* params_ = nullptr;
+    // Per plane and row (plane * height + y): whether its samples were set.
+    std::vector<uint8_t> rowsSet_;
 };
