@@ -37,36 +37,54 @@ Format formatOf(const std::string& path)
     return Format::unknown;
 }
 
-// Samples of one row, interleaved grey then alpha, big-endian at 16 bits
-// (both formats store them so).
-void packRow(const Picture& picture, int y, uint8_t* out)
+// The samples from `first` on, in reading order, interleaved grey then
+// alpha, big-endian at 16 bits (both formats store them so). A loop per
+// layout, free of branches, which the compiler vectorises.
+void packSamples(const Picture& picture, size_t first, size_t count, uint8_t* out)
 {
-    const size_t offset = static_cast<size_t>(y) * static_cast<size_t>(picture.width);
-    const uint16_t* grey = picture.planes[0].data() + offset;
-    const uint16_t* alpha = picture.planeCount == 2 ? picture.planes[1].data() + offset : nullptr;
-    const int width = picture.width;
-    if (picture.depth == 16) {
-        for (int x = 0; x < width; ++x) {
-            *out++ = static_cast<uint8_t>(grey[x] >> 8);
-            *out++ = static_cast<uint8_t>(grey[x]);
-            if (alpha != nullptr) {
-                *out++ = static_cast<uint8_t>(alpha[x] >> 8);
-                *out++ = static_cast<uint8_t>(alpha[x]);
+    const uint16_t* grey = picture.planes[0].data() + first;
+    if (picture.planeCount == 1) {
+        if (picture.depth == 16) {
+            for (size_t i = 0; i < count; ++i) {
+                out[2 * i] = static_cast<uint8_t>(grey[i] >> 8);
+                out[2 * i + 1] = static_cast<uint8_t>(grey[i]);
             }
+        } else {
+            for (size_t i = 0; i < count; ++i)
+                out[i] = static_cast<uint8_t>(grey[i]);
+        }
+        return;
+    }
+    const uint16_t* alpha = picture.planes[1].data() + first;
+    if (picture.depth == 16) {
+        for (size_t i = 0; i < count; ++i) {
+            out[4 * i] = static_cast<uint8_t>(grey[i] >> 8);
+            out[4 * i + 1] = static_cast<uint8_t>(grey[i]);
+            out[4 * i + 2] = static_cast<uint8_t>(alpha[i] >> 8);
+            out[4 * i + 3] = static_cast<uint8_t>(alpha[i]);
         }
     } else {
-        for (int x = 0; x < width; ++x) {
-            *out++ = static_cast<uint8_t>(grey[x]);
-            if (alpha != nullptr)
-                *out++ = static_cast<uint8_t>(alpha[x]);
+        for (size_t i = 0; i < count; ++i) {
+            out[2 * i] = static_cast<uint8_t>(grey[i]);
+            out[2 * i + 1] = static_cast<uint8_t>(alpha[i]);
         }
     }
+}
+
+// Rows are stored one after the other, so rows y to y + rows - 1 pack as one run.
+void packRows(const Picture& picture, int y, int rows, uint8_t* out)
+{
+    const size_t width = static_cast<size_t>(picture.width);
+    packSamples(picture, static_cast<size_t>(y) * width, static_cast<size_t>(rows) * width, out);
 }
 
 int packedRowBytes(const Picture& picture)
 {
     return picture.width * picture.planeCount * (picture.depth / 8);
 }
+
+// Bytes the PAM writer packs before each write: few writes, in cache.
+constexpr size_t pamBlockBytes = size_t{1} << 20;
 
 bool writePam(const Picture& picture, std::FILE* file)
 {
@@ -75,10 +93,14 @@ bool writePam(const Picture& picture, std::FILE* file)
     if (std::fprintf(file, "P7\nWIDTH %d\nHEIGHT %d\nDEPTH %d\nMAXVAL %d\nTUPLTYPE %s\nENDHDR\n", picture.width,
                      picture.height, picture.planeCount, maxValue, tupleType) < 0)
         return false;
-    std::vector<uint8_t> row(static_cast<size_t>(packedRowBytes(picture)));
-    for (int y = 0; y < picture.height; ++y) {
-        packRow(picture, y, row.data());
-        if (std::fwrite(row.data(), 1, row.size(), file) != row.size())
+    const size_t rowBytes = static_cast<size_t>(packedRowBytes(picture));
+    const int blockRows = static_cast<int>(std::clamp<size_t>(pamBlockBytes / rowBytes, 1, static_cast<size_t>(picture.height)));
+    std::vector<uint8_t> block(rowBytes * static_cast<size_t>(blockRows));
+    for (int y = 0; y < picture.height; y += blockRows) {
+        const int rows = std::min(blockRows, picture.height - y);
+        const size_t bytes = rowBytes * static_cast<size_t>(rows);
+        packRows(picture, y, rows, block.data());
+        if (std::fwrite(block.data(), 1, bytes, file) != bytes)
             return false;
     }
     return true;
@@ -137,7 +159,7 @@ bool encodeRgbPng(const RgbPicture& picture, std::FILE* file, std::string& messa
 
 void packPictureRow(const void* source, int y, uint8_t* row)
 {
-    packRow(*static_cast<const Picture*>(source), y, row);
+    packRows(*static_cast<const Picture*>(source), y, 1, row);
 }
 
 }  // namespace
