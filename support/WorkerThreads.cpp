@@ -18,16 +18,20 @@ constexpr int32_t chunksPerThread = 8;
 constexpr int32_t noChunk = -1;
 
 // What the workers and the calling thread share during one run. Its locks
-// and conditions allocate nothing.
+// and conditions allocate nothing. Each side waits on a condition of its
+// own and is woken only when it can go on: the caller when the chunk it
+// waits for is computed, one worker when the window of chunks ahead moves.
 struct Run {
     void (*compute)(void* context, int32_t worker, int32_t chunk);
     void* context;
     int32_t chunks;
     int32_t ahead;
     std::mutex mutex;
-    std::condition_variable changed;
+    std::condition_variable computedChunk;  // the caller waits on it
+    std::condition_variable windowMoved;    // the workers wait on it
     int32_t next = 0;      // the next chunk to compute
     int32_t finished = 0;  // chunks finished
+    int32_t awaited = noChunk;  // the chunk the caller waits for
     bool stopped = false;
     // The chunk computed in each slot, chunk % ahead, until it is finished.
     std::array<int32_t, WorkerThreads::mostChunksAhead> computed;
@@ -47,7 +51,7 @@ void* work(void* argument)
         int32_t chunk = 0;
         {
             std::unique_lock<std::mutex> lock(run.mutex);
-            run.changed.wait(lock, [&] {
+            run.windowMoved.wait(lock, [&] {
                 return run.stopped || run.next >= run.chunks || run.next < run.finished + run.ahead;
             });
             if (run.stopped || run.next >= run.chunks)
@@ -55,9 +59,16 @@ void* work(void* argument)
             chunk = run.next++;
         }
         run.compute(run.context, worker.index, chunk);
-        std::lock_guard<std::mutex> lock(run.mutex);
-        run.computed[static_cast<size_t>(chunk % run.ahead)] = chunk;
-        run.changed.notify_all();
+        bool awaited = false;
+        {
+            std::lock_guard<std::mutex> lock(run.mutex);
+            run.computed[static_cast<size_t>(chunk % run.ahead)] = chunk;
+            awaited = chunk == run.awaited;
+        }
+        // Outside the lock, so that the caller does not wake to a held lock;
+        // the run outlives every worker.
+        if (awaited)
+            run.computedChunk.notify_one();
     }
 }
 
@@ -70,8 +81,8 @@ public:
         {
             std::lock_guard<std::mutex> lock(run_.mutex);
             run_.stopped = true;
-            run_.changed.notify_all();
         }
+        run_.windowMoved.notify_all();
         for (int32_t i = 0; i < started_; ++i)
             pthread_join(workers_[static_cast<size_t>(i)].thread, nullptr);
     }
@@ -133,16 +144,20 @@ void WorkerThreads::runJob(const Job& job, int32_t threads)
                 const size_t slot = static_cast<size_t>(chunk % run.ahead);
                 {
                     std::unique_lock<std::mutex> lock(run.mutex);
-                    run.changed.wait(lock, [&] { return run.computed[slot] == chunk; });
+                    run.awaited = chunk;
+                    run.computedChunk.wait(lock, [&] { return run.computed[slot] == chunk; });
+                    run.awaited = noChunk;
                 }
                 const bool goOn = job.finish(job.finishContext, chunk);
-                std::lock_guard<std::mutex> lock(run.mutex);
-                run.computed[slot] = noChunk;
-                run.finished = chunk + 1;
-                run.stopped = !goOn;
-                run.changed.notify_all();
                 if (!goOn)
                     break;
+                {
+                    std::lock_guard<std::mutex> lock(run.mutex);
+                    run.computed[slot] = noChunk;
+                    run.finished = chunk + 1;
+                }
+                // The window moved by one chunk: one more for one worker.
+                run.windowMoved.notify_one();
             }
             return;
         }
