@@ -37,14 +37,19 @@ struct LargeFile {
     const char* name;
     void (*write)(const std::string& path);
     int bytesPerSample;
+    int64_t side;
 };
 
+// The 4096 x 4096 frames, then a 16384 x 16384 float one (1 GiB of
+// samples), which only the x86-64 build imports.
 const LargeFile largeFiles[] = {
-    {"starfield-large-float.fits", samples::writeLargeFloatStarField, 4},
-    {"starfield-large-int16.fits", samples::writeLargeInt16StarField, 2},
+    {"starfield-large-float.fits", samples::writeLargeFloatStarField, 4, 4096},
+    {"starfield-large-int16.fits", samples::writeLargeInt16StarField, 2, 4096},
+    {"starfield-huge-float.fits",
+     [](const std::string& path) { samples::writeStarField(path, 16384, 16384, samples::StarFieldFormat::Float32); },
+     4, 16384},
 };
-
-constexpr int64_t side = 4096;
+constexpr int hugeFrame = 2;
 constexpr double mebibyte = 1024.0 * 1024.0;
 
 std::string largeFilePath(const LargeFile& file)
@@ -67,6 +72,13 @@ int64_t memoryStatus(const std::string& field)
 void resetResidentPeak()
 {
     std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The time per pixel of the frame, for frames of different sizes.
+benchmark::Counter perPixel(const LargeFile& file)
+{
+    return benchmark::Counter(static_cast<double>(file.side * file.side),
+                              benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void checked(int16_t result, const char* stage)
@@ -108,7 +120,7 @@ void writeBigEndian16(uint8_t* out, uint16_t value)
 }
 
 template <typename Sample, typename Word>
-void durableFloor(const std::string& path, const std::string& output)
+void durableFloor(const std::string& path, const std::string& output, int64_t side)
 {
     // Fresh memory, as a process has: the first touch of every page counts.
     std::vector<uint8_t> bytes(fs::file_size(path));
@@ -168,10 +180,11 @@ void BM_DurableFloor(benchmark::State& state)
     const std::string output = std::string(BENCH_DATA_DIR) + "/floor.pam";
     for (auto _ : state) {
         if (file.bytesPerSample == 4)
-            durableFloor<float, uint32_t>(path, output);
+            durableFloor<float, uint32_t>(path, output, file.side);
         else
-            durableFloor<int16_t, uint16_t>(path, output);
+            durableFloor<int16_t, uint16_t>(path, output, file.side);
     }
+    state.counters["s_per_pixel"] = perPixel(file);
     state.SetLabel(file.name);
 }
 
@@ -204,6 +217,7 @@ void importProcess(benchmark::State& state, const char* extension)
     for (auto _ : state)
         runHost(arguments);
     state.counters["file_MiB"] = static_cast<double>(fs::file_size(output)) / mebibyte;
+    state.counters["s_per_pixel"] = perPixel(file);
     state.SetLabel(file.name);
 }
 
@@ -281,7 +295,7 @@ void BM_WholeImport(benchmark::State& state)
         moduleBlocks = host.services.peakBlockBytes();
         state.ResumeTiming();
     }
-    const double pixels = static_cast<double>(side * side);
+    const double pixels = static_cast<double>(file.side * file.side);
     const double plane = pixels * file.bytesPerSample;
     // The host keeps its picture as 16-bit samples, two planes when the
     // plane has undefined pixels.
@@ -310,9 +324,25 @@ void framesAndThreads(benchmark::internal::Benchmark* benchmark)
             benchmark->Args({frame, threads});
 }
 
+void hugeFrameOnly(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgName("frame")->Arg(hugeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+// The huge frame, at one thread per processor.
+void hugeFrameAllThreads(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({"frame", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark->Args({hugeFrame, benchThreadCounts().back()});
+}
+
 BENCHMARK(BM_Floor)->Apply(frames);
 BENCHMARK(BM_DurableFloor)->Apply(frames);
 BENCHMARK(BM_ImportProcessPam)->Apply(framesAndThreads);
+#if INTPTR_MAX > INT32_MAX
+BENCHMARK(BM_DurableFloor)->Apply(hugeFrameOnly);
+BENCHMARK(BM_ImportProcessPam)->Apply(hugeFrameAllThreads);
+#endif
 BENCHMARK(BM_ImportProcessPng)->Apply(framesAndThreads);
 BENCHMARK(BM_Open)->Apply(framesAndThreads);
 BENCHMARK(BM_LoadAndRange)->Apply(framesAndThreads);

@@ -134,8 +134,18 @@ bool FitsFile::readPlane(int datatype, int32_t plane, int64_t count, void* sampl
     const int before = status_;
     long firstPixel[4] = {1, 1, plane, 1};
     int anyNullFlag = 0;
-    ffgpxf(fileOf(handle_), datatype, firstPixel, count, samples, reinterpret_cast<char*>(nullFlags), &anyNullFlag,
-           &status_);
+    if (nullFlags != nullptr)
+        ffgpxf(fileOf(handle_), datatype, firstPixel, count, samples, reinterpret_cast<char*>(nullFlags),
+               &anyNullFlag, &status_);
+    else
+        ffgpxv(fileOf(handle_), datatype, firstPixel, count, nullptr, samples, &anyNullFlag, &status_);
     anyNull = anyNullFlag != 0;
     return succeeded(before, "reading the plane");
+}
+
+bool FitsFile::isCompressedImage(bool& compressed)
+{
+    const int before = status_;
+    compressed = fits_is_compressed_image(fileOf(handle_), &status_) != 0;
+    return succeeded(before, "asking whether the image is compressed");
 }

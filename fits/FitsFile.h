@@ -45,8 +45,11 @@ public:
     // has one.
     KeyValue readDoubleKey(const char* name, double& value);
     // Reads count samples of one plane in the given CFITSIO datatype, with
-    // one null flag per sample.
+    // one null flag per sample; without flags, CFITSIO tests no sample for
+    // null and anyNull is false.
     bool readPlane(int datatype, int32_t plane, int64_t count, void* samples, int8_t* nullFlags, bool& anyNull);
+    // Whether the current image is tile-compressed.
+    bool isCompressedImage(bool& compressed);
     // Reads the last sample of a plane of the current image and discards it:
     // fails when the file ends before the plane does.
     bool readLastSample(int32_t plane, int64_t width, int64_t height);

@@ -102,8 +102,14 @@ public:
 private:
     void showProgressCaption(const char* text);
     // Makes the catalogue's image the current one and gives it a block.
+    // Whether the image's samples can be read without CFITSIO's test per
+    // sample; answers false when CFITSIO fails to tell.
+    bool readsPlainSamples(const ImageEntry& entry, bool& plain);
     void holdPlaneBlock(const ImageEntry& entry);
     void allocatePlaneBlock();
+    // The null flags of a row of the plane: a plane without an undefined
+    // sample keeps only its first row's, all clear, for every row.
+    const int8_t* rowFlags(int32_t row) const;
     int64_t pixelCount() const;
     // Converts FITS row `row` into values, stretched when asked. Safe on a
     // worker thread: it reads the plane and the stretch settings only.
@@ -178,6 +184,9 @@ private:
     HostBuffer pixelBlock_;    // the samples, then one null flag per sample
     void* pixels_ = nullptr;
     int8_t* nullFlags_ = nullptr;
+    // The plane was read without CFITSIO's null test, and its range pass is
+    // still to flag the undefined floating-point samples.
+    bool specialsUnflagged_ = false;
     FitsFile fitsFile_;
     LevelMap levels_;  // the level mapping of the current pass
     bool damaged_ = false;

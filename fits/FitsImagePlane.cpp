@@ -44,17 +44,25 @@ int32_t FitsImage::loadPlane(int32_t index, int32_t plane)
     if (!fitsFile_.moveTo(entry.hdu, isImage) || !fitsFile_.readLastSample(plane, entry.width, entry.height))
         return lastStatus();
 
+    bool plain = false;
+    if (!readsPlainSamples(entry, plain))
+        return lastStatus();
     holdPlaneBlock(entry);
     outputDepth = current_.bitpix == 8 ? 8 : 16;
 
     bool anyNull = false;
     const SampleFormat* format = findSampleFormat(current_.bitpix);
-    if (!fitsFile_.readPlane(format->fitsDatatype, plane, pixelCount(), pixels_, nullFlags_, anyNull))
+    if (!fitsFile_.readPlane(format->fitsDatatype, plane, pixelCount(), pixels_, plain ? nullptr : nullFlags_,
+                             anyNull))
         return lastStatus();
     if (anyNull && current_.bitpix == -32)
         storeNaNAtNulls<float>(pixels_, nullFlags_, pixelCount());
     else if (anyNull && current_.bitpix == -64)
         storeNaNAtNulls<double>(pixels_, nullFlags_, pixelCount());
+    // Rows without an undefined sample share the first row's flags.
+    if (plain)
+        std::fill_n(nullFlags_, current_.width, int8_t{0});
+    specialsUnflagged_ = plain && format->flagSpecials != nullptr;
     current_.loadedPlane = plane;
     current_.hasNulls = anyNull;
     computeRange(false);
@@ -62,6 +70,35 @@ int32_t FitsImage::loadPlane(int32_t index, int32_t plane)
     whiteLevel = current_.maximum;
     loadedIndex_ = index;
     return 0;
+}
+
+bool FitsImage::readsPlainSamples(const ImageEntry& entry, bool& plain)
+{
+    // The samples as stored, neither tile-compressed nor scaled, and for
+    // integers without a BLANK value: what CFITSIO's test per sample would
+    // find, the range pass finds with every thread.
+    plain = false;
+    bool compressed = false;
+    if (!fitsFile_.isCompressedImage(compressed))
+        return false;
+    if (compressed)
+        return true;
+    double scale = 1.0;
+    double zero = 0.0;
+    double blank = 0.0;
+    const FitsFile::KeyValue scaleKey = fitsFile_.readDoubleKey("BSCALE", scale);
+    const FitsFile::KeyValue zeroKey = fitsFile_.readDoubleKey("BZERO", zero);
+    using Key = FitsFile::KeyValue;
+    const bool unscaled = (scaleKey == Key::missing || (scaleKey == Key::found && scale == 1.0)) &&
+                          (zeroKey == Key::missing || (zeroKey == Key::found && zero == 0.0));
+    const bool floating = entry.bitpix < 0;
+    plain = unscaled && (floating || fitsFile_.readDoubleKey("BLANK", blank) == Key::missing);
+    return true;
+}
+
+const int8_t* FitsImage::rowFlags(int32_t row) const
+{
+    return current_.hasNulls ? nullFlags_ + static_cast<int64_t>(row) * current_.width : nullFlags_;
 }
 
 void FitsImage::holdPlaneBlock(const ImageEntry& entry)
@@ -174,7 +211,7 @@ int64_t FitsImage::stretchedRangeAtExtremes(StretchOperation stretch, double& mi
             ChunkRange range;
             for (int32_t row = first; row < end; ++row) {
                 stretchedRow(stretch, false, row, values);
-                const int8_t* flags = nullFlags_ + static_cast<int64_t>(row) * width;
+                const int8_t* flags = rowFlags(row);
                 for (int32_t x = 0; x < width; ++x) {
                     const double v = values[x];
                     const double t = v + a;
@@ -213,18 +250,34 @@ void FitsImage::computeRange(bool stretched)
         const int32_t ahead = std::min(2 * threads, WorkerThreads::mostChunksAhead);
         const SampleFormat* format = findSampleFormat(current_.bitpix);
         std::array<RangeLanes, WorkerThreads::mostChunksAhead> spans;
+        std::array<bool, WorkerThreads::mostChunksAhead> spanFlagged{};
         RangeLanes lanes;
+        // A plane read without CFITSIO's null test has its specials flagged
+        // here, each span just before its range; integers without any
+        // undefined sample need no flags at all.
+        const bool flagSpecials = specialsUnflagged_;
+        const int8_t* flags = current_.hasNulls || format->flagSpecials != nullptr ? nullFlags_ : nullptr;
         auto compute = [&](int32_t, int32_t chunk) {
             const int64_t start = chunk * rangeChunkSamples;
-            RangeLanes& span = spans[static_cast<size_t>(chunk % ahead)];
+            const int64_t end = std::min(start + rangeChunkSamples, count);
+            const size_t slot = static_cast<size_t>(chunk % ahead);
+            RangeLanes& span = spans[slot];
             span = RangeLanes();
-            format->widenRange(pixels_, nullFlags_, start, std::min(start + rangeChunkSamples, count), count, span);
+            spanFlagged[slot] = flagSpecials && format->flagSpecials(pixels_, nullFlags_, start, end);
+            format->widenRange(pixels_, flags, start, end, count, span);
         };
+        bool anyFlagged = false;
         auto finish = [&](int32_t chunk) {
-            lanes.combine(spans[static_cast<size_t>(chunk % ahead)]);
+            const size_t slot = static_cast<size_t>(chunk % ahead);
+            lanes.combine(spans[slot]);
+            anyFlagged = anyFlagged || spanFlagged[slot];
             return true;
         };
         WorkerThreads::run(threads, chunks, ahead, compute, finish);
+        if (flagSpecials) {
+            current_.hasNulls = anyFlagged;
+            specialsUnflagged_ = false;
+        }
         defined = lanes.fold(minimum, maximum);
         rawMinimum_ = minimum;
         rawMaximum_ = maximum;
@@ -246,7 +299,7 @@ void FitsImage::computeRange(bool stretched)
                 ChunkRange& range = ranges[static_cast<size_t>(slot)];
                 for (int32_t row = first; row < end; ++row) {
                     stretchedRow(stretch, true, row, values);
-                    const int8_t* flags = nullFlags_ + static_cast<int64_t>(row) * width;
+                    const int8_t* flags = rowFlags(row);
                     for (int32_t x = 0; x < width; ++x) {
                         if (!isDefinedSample(flags[x], values[x]))
                             continue;

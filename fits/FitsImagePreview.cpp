@@ -145,7 +145,7 @@ void FitsImage::loadPreviewRow(const PreviewPass& pass, int32_t row, bool measur
         for (int32_t x = 0; x < current_.width; ++x)
             values[x] = pass.levels.apply(values[x]);
     }
-    const int8_t* flags = nullFlags_ + static_cast<int64_t>(row) * current_.width;
+    const int8_t* flags = rowFlags(row);
     for (int32_t x = 0; x < current_.width; ++x)
         if (flags[x] != 0)
             values[x] = undefinedValue;

@@ -155,7 +155,7 @@ void FitsImage::countBins(Histogram& histogram, StretchOperation stretch, bool s
             int64_t defined = 0;
             for (int32_t row = first; row < end; ++row) {
                 stretchedRow(stretch, stretched, row, values);
-                const int8_t* flags = nullFlags_ + static_cast<int64_t>(row) * width;
+                const int8_t* flags = rowFlags(row);
                 double rowSum = 0.0;
                 for (int32_t x = 0; x < width; ++x) {
                     const double value = values[x];
@@ -197,7 +197,7 @@ double FitsImage::toDefinedFactor(int64_t defined) const
 double FitsImage::spreadShare(int32_t row, const double* values, double mean) const
 {
     const int32_t width = current_.width;
-    const int8_t* flags = nullFlags_ + static_cast<int64_t>(row) * width;
+    const int8_t* flags = rowFlags(row);
     double rowSum = 0.0;
     for (int32_t x = 0; x < width; ++x) {
         const double deviation = mean - values[x];
@@ -287,8 +287,9 @@ double FitsImage::pixelValue(int32_t x, int32_t y)
     if (pixels_ == nullptr || x < 0 || x >= current_.width || y < 0 || y >= current_.height)
         return std::numeric_limits<double>::quiet_NaN();
     // Display rows run top-down, FITS rows bottom-up.
-    const int64_t index = x + static_cast<int64_t>(current_.height - y - 1) * current_.width;
-    if (nullFlags_[index] != 0)
+    const int32_t row = current_.height - y - 1;
+    const int64_t index = x + static_cast<int64_t>(row) * current_.width;
+    if (rowFlags(row)[x] != 0)
         return std::numeric_limits<double>::quiet_NaN();
     double value = 0.0;
     convertRow(&value, index, 1);

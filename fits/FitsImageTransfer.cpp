@@ -113,7 +113,7 @@ void FitsImage::transferPlanes(StretchOperation stretch, bool withTransparency)
         [&](int32_t, int32_t slot, int32_t first, int32_t end, double* values) {
             for (int32_t row = first; row < end; ++row) {
                 stretchedRow(stretch, true, row, values);
-                const int8_t* flags = nullFlags_ + static_cast<int64_t>(row) * width;
+                const int8_t* flags = rowFlags(row);
                 Sample* out = stagedRow(slot, row);
                 for (int32_t x = 0; x < width; ++x)
                     out[x] = flags[x] != 0 ? 0 : toOutputSample<Sample>(values[x]);
@@ -144,7 +144,7 @@ void FitsImage::transferTransparency(FormatParams& params, std::vector<Sample>& 
     params.loPlane = 1;
     params.hiPlane = 1;
     for (int32_t row = 0; row < current_.height; ++row) {
-        const int8_t* flags = nullFlags_ + static_cast<int64_t>(row) * width;
+        const int8_t* flags = rowFlags(row);
         for (int32_t x = 0; x < width; ++x)
             output[static_cast<size_t>(x)] = flags[x] != 0 ? 0 : opaque;
         if (!deliverRow(row))

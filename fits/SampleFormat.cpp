@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -16,12 +18,36 @@ void convertSamples(const void* plane, int64_t start, int32_t count, double* val
         values[i] = static_cast<double>(samples[i]);
 }
 
+// Every integer is defined and of equal integers none comes first, so the
+// extremes in the samples' own type, in lane 0, are what the lanes would fold to.
+template <typename Sample>
+void widenIntegerRange(const Sample* samples, int64_t start, int64_t end, RangeLanes& lanes)
+{
+    if (start >= end)
+        return;
+    Sample low = samples[start];
+    Sample high = samples[start];
+    for (int64_t i = start + 1; i < end; ++i) {
+        low = std::min(low, samples[i]);
+        high = std::max(high, samples[i]);
+    }
+    lanes.low[0] = std::min(lanes.low[0], static_cast<double>(low));
+    lanes.high[0] = std::max(lanes.high[0], static_cast<double>(high));
+    lanes.defined[0] += end - start;
+}
+
 template <typename Sample>
 void widenRange(const void* plane, const int8_t* nullFlags, int64_t start, int64_t end, int64_t planeCount,
                 RangeLanes& lanes)
 {
     constexpr int width = RangeLanes::count;
     const Sample* samples = static_cast<const Sample*>(plane);
+    if constexpr (std::is_integral_v<Sample>) {
+        if (nullFlags == nullptr) {
+            widenIntegerRange(samples, start, end, lanes);
+            return;
+        }
+    }
     auto take = [&](int lane, int64_t i) {
         const double sample = static_cast<double>(samples[i]);
         const bool isDefined = isDefinedSample(nullFlags[i], sample);
@@ -40,12 +66,47 @@ void widenRange(const void* plane, const int8_t* nullFlags, int64_t start, int64
         take(0, i);
 }
 
+// CFITSIO's test reads only the exponent: all ones is a NaN or an infinity,
+// all zeros a zero or a denormal.
+template <typename Sample, typename Bits, Bits exponentMask>
+bool flagSpecials(void* plane, int8_t* nullFlags, int64_t start, int64_t end)
+{
+    Sample* samples = static_cast<Sample*>(plane);
+    bool anyFlagged = false;
+    for (int64_t i = start; i < end; ++i) {
+        Bits bits;
+        std::memcpy(&bits, &samples[i], sizeof bits);
+        const Bits exponent = bits & exponentMask;
+        const bool isSpecial = exponent == exponentMask;
+        nullFlags[i] = isSpecial ? 1 : 0;
+        anyFlagged |= isSpecial;
+        samples[i] = isSpecial ? std::numeric_limits<Sample>::quiet_NaN() : exponent == 0 ? Sample(0) : samples[i];
+    }
+    return anyFlagged;
+}
+
+template <typename Sample>
+constexpr FlagSpecialsProc flagSpecialsOf()
+{
+    if constexpr (std::is_same_v<Sample, float>)
+        return &flagSpecials<float, uint32_t, 0x7F800000u>;
+    else if constexpr (std::is_same_v<Sample, double>)
+        return &flagSpecials<double, uint64_t, 0x7FF0000000000000u>;
+    else
+        return nullptr;
+}
+
 template <typename Sample>
 constexpr SampleFormat formatOf(int32_t bitpix, int fitsDatatype)
 {
-    return {bitpix, static_cast<int32_t>(sizeof(Sample)), static_cast<double>(std::numeric_limits<Sample>::lowest()),
-            static_cast<double>(std::numeric_limits<Sample>::max()), fitsDatatype, &convertSamples<Sample>,
-            &widenRange<Sample>};
+    return {bitpix,
+            static_cast<int32_t>(sizeof(Sample)),
+            static_cast<double>(std::numeric_limits<Sample>::lowest()),
+            static_cast<double>(std::numeric_limits<Sample>::max()),
+            fitsDatatype,
+            &convertSamples<Sample>,
+            &widenRange<Sample>,
+            flagSpecialsOf<Sample>()};
 }
 
 static_assert(sizeof(int) == sizeof(int32_t));

@@ -34,9 +34,16 @@ struct RangeLanes {
 };
 
 // Widens the lanes by the defined samples from start to end, a span that
-// starts at a multiple of 4; planeCount is the plane's sample count.
+// starts at a multiple of 4; planeCount is the plane's sample count. An
+// integer plane may come without flags (null): then every sample is defined.
 using WidenRangeProc = void (*)(const void* plane, const int8_t* nullFlags, int64_t start, int64_t end,
                                 int64_t planeCount, RangeLanes& lanes);
+// For a floating-point plane read without CFITSIO's null test, the test
+// itself on the samples from start to end: a NaN or an infinity is flagged
+// undefined and becomes NaN, a zero or denormal becomes +0, as CFITSIO would
+// have stored them; every other flag is cleared. Answers whether any sample
+// was flagged.
+using FlagSpecialsProc = bool (*)(void* plane, int8_t* nullFlags, int64_t start, int64_t end);
 
 struct SampleFormat {
     int32_t bitpix;
@@ -46,6 +53,7 @@ struct SampleFormat {
     int fitsDatatype;  // the CFITSIO datatype code that reads this type
     ConvertSamplesProc convert;
     WidenRangeProc widenRange;
+    FlagSpecialsProc flagSpecials;  // null for integer types, which have none
 };
 
 // The format of a BITPIX, or null when the module does not read that type.

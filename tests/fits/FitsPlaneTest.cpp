@@ -177,6 +177,54 @@ TEST_P(NullTest, UndefinedPixelsStayOutOfTheRange)
 INSTANTIATE_TEST_SUITE_P(Planes, NullTest, ::testing::ValuesIn(nullCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The module tests each floating-point sample the way CFITSIO's null test
+// would: an all-ones exponent is undefined, an all-zeros one reads as +0.
+TEST_F(PlaneTest, FloatingPointSpecialsReadAsCfitsiosNullTestHasThem)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    for (int bitpix : {-32, -64}) {
+        SCOPED_TRACE(bitpix);
+        const double denormal = bitpix == -32 ? std::numeric_limits<float>::denorm_min() : 4.9e-324;
+        openImage(bitpix, {3, 2}, {7, inf, -inf, denormal, -0.0, -3});
+
+        ASSERT_EQ(image.loadPlane(0, 1), 0);
+
+        const std::vector<double> values = plane();
+        EXPECT_EQ(values[0], 7);
+        EXPECT_TRUE(std::isnan(values[1]) && std::isnan(values[2]));
+        EXPECT_EQ(values[3], 0);
+        EXPECT_FALSE(std::signbit(values[3]) || std::signbit(values[4]));
+        EXPECT_EQ(values[5], -3);
+        double low = 0.0;
+        double high = 0.0;
+        image.dataRange(low, high);
+        EXPECT_EQ(low, -3);
+        EXPECT_EQ(high, 7);
+        EXPECT_EQ(image.definedSampleCount(), 4);
+        EXPECT_EQ(image.outputPlaneCount(), 2);
+        image.close();
+    }
+}
+
+// Integers without BLANK have no undefined sample, and so no flags to read.
+TEST_F(PlaneTest, IntegerPlaneWithoutBlankHasAllSamplesDefined)
+{
+    openImage(16, {2, 3}, {5, -7, 32767, -32768, 0, 9});
+
+    ASSERT_EQ(image.loadPlane(0, 1), 0);
+
+    double low = 0.0;
+    double high = 0.0;
+    image.dataRange(low, high);
+    EXPECT_EQ(low, -32768);
+    EXPECT_EQ(high, 32767);
+    EXPECT_EQ(image.definedSampleCount(), 6);
+    EXPECT_EQ(image.outputPlaneCount(), 1);
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 2; ++x)
+            EXPECT_FALSE(std::isnan(image.pixelValue(x, y))) << x << "," << y;
+}
+
 TEST_F(PlaneTest, StretchedRangeLeavesUndefinedResultsOut)
 {
     openImage(-32, {2, 2}, {0, 100, 50, 20});

@@ -425,9 +425,11 @@ TEST_F(Window, TheProgressStripMovesWhileTheStretchRuns)
 {
     HeadlessDialog layout = headlessDialog(path("starfield.fits"));
     const LumoRect& strip = layout.bounds(progressStrip);
-    // Large enough that a change of stretch function takes the better part of a second.
+    // Large enough, on one thread, that a change of stretch function takes
+    // the better part of a second.
     samples::writeStarField(path("large.fits"), 2048, 2048, samples::StarFieldFormat::Float32);
-    HostProcess host({"import", path("large.fits"), "--window", "-o", path("out.png")}, directory(), "host.txt");
+    HostProcess host({"--threads", "1", "import", path("large.fits"), "--window", "-o", path("out.png")}, directory(),
+                     "host.txt");
     window = desktop::findWindow(dialogTitle);
     desktop::focus(window);
     constexpr uint8_t highlight[] = {0, 120, 215};
