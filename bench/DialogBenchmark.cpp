@@ -78,14 +78,11 @@ void inDialog(benchmark::State& state, const std::string& file, const std::strin
 
 // The fitted zoom of a 4096 x 4096 plane in the 402 x 341 pane is 6.25 %.
 // From 12.5 %, the timed "-" is one render at the fitted zoom.
-void BM_RenderFittedLinear(benchmark::State& state)
+// Under each stretch function.
+void BM_RenderFitted(benchmark::State& state)
 {
-    inDialog(state, largeFloat(), "click 7", "click 5", "click 7");
-}
-
-void BM_RenderFittedLog(benchmark::State& state)
-{
-    inDialog(state, largeFloat(), "choose 37 1\nclick 7", "click 5", "click 7");
+    const std::string function = std::to_string(state.range(1));
+    inDialog(state, largeFloat(), "choose 37 " + function + "\nclick 7", "click 5", "click 7");
 }
 
 // Three steps up from 6.25 % is 50 %; the timed "+" renders at 100 %.
@@ -114,17 +111,12 @@ void BM_StretchChange(benchmark::State& state)
     inDialog(state, largeFloat(), "choose 37 " + from, "choose 37 " + to, "choose 37 " + from);
 }
 
-// One typed level: the render only, once.
-void BM_LevelChangeLinear(benchmark::State& state)
+// One step of the black slider under each stretch function: the render
+// only, once.
+void BM_LevelChange(benchmark::State& state)
 {
-    inDialog(state, largeFloat(), "", "type 43 \"1000\"", "type 43 \"900\"");
-}
-
-// The edits are disarmed by the change of function, so the first typed
-// value is only stored; the second applies.
-void BM_LevelChangeLog(benchmark::State& state)
-{
-    inDialog(state, largeFloat(), "choose 37 1\ntype 45 \"4\"", "type 43 \"2\"", "type 43 \"1.9\"");
+    const std::string function = std::to_string(state.range(1));
+    inDialog(state, largeFloat(), "choose 37 " + function, "step 13 1", "step 13 -1");
 }
 
 // From the host's first call to the dialog on screen (load, range,
@@ -164,6 +156,15 @@ void threadCounts(benchmark::internal::Benchmark* benchmark)
         benchmark->Arg(threads);
 }
 
+// Each of the five functions, at each thread count.
+void functions(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({"threads", "function"})->Unit(benchmark::kMillisecond)->UseRealTime();
+    for (int threads : benchThreadCounts())
+        for (int function = 0; function < 5; ++function)
+            benchmark->Args({threads, function});
+}
+
 // Each pair of different functions, at each thread count.
 void functionPairs(benchmark::internal::Benchmark* benchmark)
 {
@@ -176,14 +177,12 @@ void functionPairs(benchmark::internal::Benchmark* benchmark)
 }
 
 BENCHMARK(BM_OpenDialog)->Apply(threadCounts);
-BENCHMARK(BM_RenderFittedLinear)->Apply(threadCounts);
-BENCHMARK(BM_RenderFittedLog)->Apply(threadCounts);
+BENCHMARK(BM_RenderFitted)->Apply(functions);
 BENCHMARK(BM_Render100Linear)->Apply(threadCounts);
 BENCHMARK(BM_Render100Log)->Apply(threadCounts);
 BENCHMARK(BM_StretchChangeToLog)->Apply(threadCounts);
 BENCHMARK(BM_StretchChange)->Apply(functionPairs);
-BENCHMARK(BM_LevelChangeLinear)->Apply(threadCounts);
-BENCHMARK(BM_LevelChangeLog)->Apply(threadCounts);
+BENCHMARK(BM_LevelChange)->Apply(functions);
 BENCHMARK(BM_PlaneChange)->Apply(threadCounts);
 
 BENCHMARK_MAIN();

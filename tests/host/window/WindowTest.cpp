@@ -152,8 +152,8 @@ protected:
     {
         const char* display = std::getenv("DISPLAY");
         ASSERT_TRUE(display != nullptr && *display != '\0')
-            << "the window tests need an X server; ctest runs each of them under xvfb-run";
-        // xvfb-run runs the test even when every server it tried died.
+            << "the window tests need an X server; ctest runs each of them under on-x-server.sh";
+        // The server may have died since it gave its number.
         try {
             desktop::run("xdotool getdisplaygeometry");
         } catch (const std::runtime_error& error) {

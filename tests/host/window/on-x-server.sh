@@ -1,20 +1,29 @@
 #!/bin/sh
-# Runs a command on an X server of its own (xvfb-run), and fails, saying
-# why, when there is none to be had, so that a window test never passes
-# or fails without having seen a display.
+# Runs a command on an X server of its own, and fails, saying why, when
+# there is none to be had, so that a window test never passes or fails
+# without having seen a display. The server picks a free display number
+# itself (-displayfd), so servers started at the same moment, by test runs
+# in other build trees, never take the same one.
 set -u
-if ! command -v xvfb-run >/dev/null 2>&1; then
-  echo "window test: xvfb-run is not installed (scripts/install-deps.sh installs the xvfb package)" >&2
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "window test: Xvfb is not installed (scripts/install-deps.sh installs the xvfb package)" >&2
   exit 1
 fi
 work=$(mktemp -d) || exit 1
-trap 'rm -rf "$work"' EXIT
-xvfb-run -a -e "$work/server.txt" -s "-screen 0 1920x1080x24 -nolisten tcp" \
-  sh -c 'touch "$0/started" && exec "$@"' "$work" "$@"
-status=$?
-if [ ! -e "$work/started" ]; then
-  echo "window test: no X server could be started (xvfb-run exited with $status)" >&2
-  cat "$work/server.txt" >&2
-  exit 1
-fi
-exit "$status"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/server.txt" &
+server=$!
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$work"' EXIT
+# The number arrives once the server takes connections.
+waited=0
+while [ ! -s "$work/display" ]; do
+  if ! kill -0 "$server" 2>/dev/null || [ "$waited" -ge 300 ]; then
+    echo "window test: no X server could be started" >&2
+    cat "$work/server.txt" >&2
+    exit 1
+  fi
+  sleep 0.1
+  waited=$((waited + 1))
+done
+DISPLAY=:$(head -n 1 "$work/display")
+export DISPLAY
+"$@"
