@@ -1,6 +1,5 @@
 #include "PictureReceiver.h"
 
-#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -62,7 +61,6 @@ void PictureReceiver::begin(const FormatParams& params)
 {
     params_ = &params;
     picture = Picture{};
-    rowsSet_.clear();
     picture.width = params.imageColumns;
     picture.height = params.imageRows;
     picture.depth = params.depth;
@@ -78,20 +76,6 @@ void PictureReceiver::begin(const FormatParams& params)
     for (PicturePlane& plane : picture.planes)
         plane.resize(samples);
     picture.rowsDelivered.assign(static_cast<size_t>(picture.planeCount), 0);
-    rowsSet_.assign(static_cast<size_t>(picture.planeCount) * static_cast<size_t>(picture.height), 0);
-}
-
-void PictureReceiver::end()
-{
-    const size_t width = static_cast<size_t>(picture.width);
-    const size_t height = static_cast<size_t>(picture.height);
-    for (size_t row = 0; row < rowsSet_.size(); ++row) {
-        if (rowsSet_[row] != 0)
-            continue;
-        uint16_t* start = picture.planes[row / height].data() + (row % height) * width;
-        std::fill_n(start, width, uint16_t{0});
-        rowsSet_[row] = 1;
-    }
 }
 
 int16_t PictureReceiver::advance()
@@ -119,17 +103,10 @@ int16_t PictureReceiver::advance()
     for (int plane = p->loPlane; plane <= p->hiPlane; ++plane) {
         const uint8_t* planeStart = base + static_cast<ptrdiff_t>(plane - p->loPlane) * p->planeBytes;
         PicturePlane& target = picture.planes[static_cast<size_t>(plane)];
-        const size_t count = static_cast<size_t>(p->rectRight - p->rectLeft);
         for (int y = p->rectTop; y < p->rectBottom; ++y) {
             const uint8_t* row = planeStart + static_cast<ptrdiff_t>(y - p->rectTop) * p->rowBytes;
-            uint16_t* rowStart = target.data() + static_cast<size_t>(y) * static_cast<size_t>(picture.width);
-            // A row first met in part is zeroed whole, so what is left of it reads as zero.
-            uint8_t& set = rowsSet_[static_cast<size_t>(plane) * static_cast<size_t>(picture.height) +
-                                    static_cast<size_t>(y)];
-            if (set == 0 && count != static_cast<size_t>(picture.width))
-                std::fill_n(rowStart, picture.width, uint16_t{0});
-            set = 1;
-            uint16_t* out = rowStart + p->rectLeft;
+            uint16_t* out = target.data() + static_cast<size_t>(y) * static_cast<size_t>(picture.width) + p->rectLeft;
+            const size_t count = static_cast<size_t>(p->rectRight - p->rectLeft);
             if (bytesPerSample == 2) {
                 std::memcpy(out, row, count * sizeof(uint16_t));
             } else {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "DefaultInitAllocator.h"
 #include "HostParams.h"
 #include "HostProtocol.h"
+#include "ZeroedAllocator.h"
 
-// The module writes every sample it delivers, so a plane is not zeroed
-// ahead of the transfer; the receiver zeroes what it never delivered.
-using PicturePlane = std::vector<uint16_t, DefaultInitAllocator<uint16_t>>;
+// A plane reads as zero where the module delivered nothing, without a pass
+// that clears it ahead of the samples the module writes.
+using PicturePlane = std::vector<uint16_t, ZeroedAllocator<uint16_t>>;
 
 struct Picture {
     int width = 0;
@@ -44,8 +44,6 @@ public:
 
     // Takes the image the module described after its start selector.
     void begin(const FormatParams& params);
-    // Ends the transfer: what the module never delivered reads as zero.
-    void end();
 
     AdvanceStateProc advanceStateProc() const;
     ProgressProc progressProc() const;
@@ -64,6 +62,4 @@ public:
 
 private:
     const FormatParams* params_ = nullptr;
-    // Per plane and row (plane * height + y): whether its samples were set.
-    std::vector<uint8_t> rowsSet_;
 };

@@ -86,8 +86,6 @@ int16_t PluginHost::call(int16_t selector)
     // The host never reads the result the module did not write.
     int16_t result = 0x7FFF;
     module_->entryPoint()(selector, params, &dataWord, &result);
-    if (selector == selectorReadContinue)
-        receiver.end();
     calls.push_back({selector, result});
     return result;
 }

@@ -52,13 +52,11 @@ TEST(PictureReceiver, WhatWasNeverDeliveredReadsAsZero)
     receiver.begin(params);
     for (int16_t plane : {0, 1})
         deliver(receiver, params, {0, 0, height, width, plane}, 0xABCD);
-    receiver.end();
 
     receiver.begin(params);
     const uint16_t delivered = 0x1234;
     deliver(receiver, params, {10, 0, 20, width, 0}, delivered);  // whole rows
     deliver(receiver, params, {30, 5, 31, 9, 0}, delivered);      // part of one row
-    receiver.end();
 
     const Picture& picture = receiver.picture;
     ASSERT_FALSE(picture.complete());
