@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -167,8 +168,14 @@ void durableFloor(const std::string& path, const std::string& output, int64_t si
     std::fprintf(file, "P7\nWIDTH %d\nHEIGHT %d\nDEPTH %d\nMAXVAL 65535\nTUPLTYPE %s\nENDHDR\n", static_cast<int>(side),
                  static_cast<int>(side), planes,
                  undefined ? "GRAYSCALE_ALPHA" : "GRAYSCALE");
-    const bool written = std::fwrite(picture.data(), 1, picture.size(), file) == picture.size() &&
-                         std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    // In blocks of 1 MiB, which the system takes faster than one write of the whole.
+    constexpr size_t block = size_t{1} << 20;
+    bool written = true;
+    for (size_t at = 0; written && at < picture.size(); at += block) {
+        const size_t bytes = std::min(block, picture.size() - at);
+        written = std::fwrite(picture.data() + at, 1, bytes, file) == bytes;
+    }
+    written = written && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
     if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), output.c_str()) != 0)
         throw std::runtime_error("cannot write " + output);
 }
