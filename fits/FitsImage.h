@@ -101,10 +101,10 @@ public:
 
 private:
     void showProgressCaption(const char* text);
-    // Makes the catalogue's image the current one and gives it a block.
     // Whether the image's samples can be read without CFITSIO's test per
     // sample; answers false when CFITSIO fails to tell.
     bool readsPlainSamples(const ImageEntry& entry, bool& plain);
+    // Makes the catalogue's image the current one and gives it a block.
     void holdPlaneBlock(const ImageEntry& entry);
     void allocatePlaneBlock();
     // The null flags of a row of the plane: a plane without an undefined
