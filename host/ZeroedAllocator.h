@@ -1,6 +1,7 @@
 // An allocator of zeroed memory that its containers do not clear again: a
-// vector of samples sized ahead of its writes reads as zero where nothing
-// was written, yet costs no pass over it. Large blocks come as fresh pages,
+// new vector of samples, sized once ahead of its writes, reads as zero
+// where nothing was written, yet costs no pass over it. (Grown again within
+// its capacity, it would keep what the shrunk-off elements held.) Large blocks come as fresh pages,
 // which the system hands out zeroed, so calloc clears nothing itself.
 #pragma once
 
