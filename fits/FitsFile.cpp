@@ -118,6 +118,18 @@ FitsFile::KeyValue FitsFile::readDoubleKey(const char* name, double& value)
     return keyStatus == VALUE_UNDEFINED ? KeyValue::noValue : KeyValue::missing;
 }
 
+FitsFile::Scaling FitsFile::scaling()
+{
+    double bscale = 1.0;
+    double bzero = 0.0;
+    const KeyValue scaleKey = readDoubleKey("BSCALE", bscale);
+    const KeyValue zeroKey = readDoubleKey("BZERO", bzero);
+    if (scaleKey == KeyValue::noValue || zeroKey == KeyValue::noValue)
+        return Scaling::unknown;
+    // Written so that a NaN counts as a scaling.
+    return !(bscale == 1.0) || !(bzero == 0.0) ? Scaling::scaled : Scaling::none;
+}
+
 bool FitsFile::readLastSample(int32_t plane, int64_t width, int64_t height)
 {
     const int before = status_;

@@ -14,6 +14,10 @@ void checkFitsStatus(int status);
 class FitsFile {
 public:
     enum class KeyValue { found, noValue, missing };
+    // How the current image scales its samples by BSCALE and BZERO: not at
+    // all (missing, or 1 and 0), by other values, or unknown, when either
+    // card has no value.
+    enum class Scaling { none, scaled, unknown };
     // The status of a file that is not FITS at all, as CFITSIO gives it for
     // a file that does not start with a primary header.
     static constexpr int notFitsStatus = 252;
@@ -44,6 +48,7 @@ public:
     // missing keyword is no failure; value is written only when the keyword
     // has one.
     KeyValue readDoubleKey(const char* name, double& value);
+    Scaling scaling();
     // Reads count samples of one plane in the given CFITSIO datatype, with
     // one null flag per sample; without flags, CFITSIO tests no sample for
     // null and anyNull is false.

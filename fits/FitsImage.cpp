@@ -35,16 +35,7 @@ bool isShowable(int naxis, const int64_t (&axes)[4])
 // leaves the image unscaled.
 int32_t effectiveBitpix(FitsFile& file, int32_t bitpix)
 {
-    double bscale = 1.0;
-    double bzero = 0.0;
-    if (file.readDoubleKey("BSCALE", bscale) == FitsFile::KeyValue::noValue)
-        return bitpix;
-    if (file.readDoubleKey("BZERO", bzero) == FitsFile::KeyValue::noValue)
-        return bitpix;
-    // Written so that a NaN counts as a scaling.
-    if (!(bscale == 1.0) || !(bzero == 0.0))
-        return doubleBitpix;
-    return bitpix;
+    return file.scaling() == FitsFile::Scaling::scaled ? doubleBitpix : bitpix;
 }
 
 }  // namespace

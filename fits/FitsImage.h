@@ -107,6 +107,9 @@ private:
     // Makes the catalogue's image the current one and gives it a block.
     void holdPlaneBlock(const ImageEntry& entry);
     void allocatePlaneBlock();
+    // computeRange, which for a plane just read without CFITSIO's null test
+    // also flags its undefined floating-point samples (flagSpecials).
+    void rangePass(bool stretched, bool flagSpecials);
     // The null flags of a row of the plane: a plane without an undefined
     // sample keeps only its first row's, all clear, for every row.
     const int8_t* rowFlags(int32_t row) const;
@@ -184,9 +187,6 @@ private:
     HostBuffer pixelBlock_;    // the samples, then one null flag per sample
     void* pixels_ = nullptr;
     int8_t* nullFlags_ = nullptr;
-    // The plane was read without CFITSIO's null test, and its range pass is
-    // still to flag the undefined floating-point samples.
-    bool specialsUnflagged_ = false;
     FitsFile fitsFile_;
     LevelMap levels_;  // the level mapping of the current pass
     bool damaged_ = false;

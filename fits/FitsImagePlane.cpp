@@ -62,10 +62,9 @@ int32_t FitsImage::loadPlane(int32_t index, int32_t plane)
     // Rows without an undefined sample share the first row's flags.
     if (plain)
         std::fill_n(nullFlags_, current_.width, int8_t{0});
-    specialsUnflagged_ = plain && format->flagSpecials != nullptr;
     current_.loadedPlane = plane;
     current_.hasNulls = anyNull;
-    computeRange(false);
+    rangePass(false, plain && format->flagSpecials != nullptr);
     blackLevel = current_.minimum;
     whiteLevel = current_.maximum;
     loadedIndex_ = index;
@@ -83,16 +82,10 @@ bool FitsImage::readsPlainSamples(const ImageEntry& entry, bool& plain)
         return false;
     if (compressed)
         return true;
-    double scale = 1.0;
-    double zero = 0.0;
     double blank = 0.0;
-    const FitsFile::KeyValue scaleKey = fitsFile_.readDoubleKey("BSCALE", scale);
-    const FitsFile::KeyValue zeroKey = fitsFile_.readDoubleKey("BZERO", zero);
-    using Key = FitsFile::KeyValue;
-    const bool unscaled = (scaleKey == Key::missing || (scaleKey == Key::found && scale == 1.0)) &&
-                          (zeroKey == Key::missing || (zeroKey == Key::found && zero == 0.0));
     const bool floating = entry.bitpix < 0;
-    plain = unscaled && (floating || fitsFile_.readDoubleKey("BLANK", blank) == Key::missing);
+    plain = fitsFile_.scaling() == FitsFile::Scaling::none &&
+            (floating || fitsFile_.readDoubleKey("BLANK", blank) == FitsFile::KeyValue::missing);
     return true;
 }
 
@@ -235,6 +228,11 @@ int64_t FitsImage::stretchedRangeAtExtremes(StretchOperation stretch, double& mi
 
 void FitsImage::computeRange(bool stretched)
 {
+    rangePass(stretched, false);
+}
+
+void FitsImage::rangePass(bool stretched, bool flagSpecials)
+{
     double minimum = DBL_MAX;
     double maximum = -DBL_MAX;
     int64_t defined = 0;
@@ -255,7 +253,6 @@ void FitsImage::computeRange(bool stretched)
         // A plane read without CFITSIO's null test has its specials flagged
         // here, each span just before its range; integers without any
         // undefined sample need no flags at all.
-        const bool flagSpecials = specialsUnflagged_;
         const int8_t* flags = current_.hasNulls || format->flagSpecials != nullptr ? nullFlags_ : nullptr;
         auto compute = [&](int32_t, int32_t chunk) {
             const int64_t start = chunk * rangeChunkSamples;
@@ -274,10 +271,8 @@ void FitsImage::computeRange(bool stretched)
             return true;
         };
         WorkerThreads::run(threads, chunks, ahead, compute, finish);
-        if (flagSpecials) {
+        if (flagSpecials)
             current_.hasNulls = anyFlagged;
-            specialsUnflagged_ = false;
-        }
         defined = lanes.fold(minimum, maximum);
         rawMinimum_ = minimum;
         rawMaximum_ = maximum;
