@@ -8,12 +8,10 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 #include "AtomicFile.h"
 #include "BandedPng.h"
-#include "ModuleThreads.h"
 
 namespace {
 
@@ -163,12 +161,6 @@ void packPictureRow(const void* source, int y, uint8_t* row)
 }
 
 }  // namespace
-
-int defaultPictureThreads()
-{
-    const int processors = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(processors, 1, mostModuleThreads);
-}
 
 bool pictureFormatKnown(const std::string& path)
 {

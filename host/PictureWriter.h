@@ -14,10 +14,6 @@
 // a message on failure.
 void writePicture(const Picture& picture, const std::string& path, int threads);
 
-// The threads a PNG is compressed on unless told: one per processor, at
-// most mostModuleThreads.
-int defaultPictureThreads();
-
 // Whether writePicture knows the file's extension.
 bool pictureFormatKnown(const std::string& path);
 

@@ -3,8 +3,17 @@
 // depend on the count.
 #pragma once
 
+#include <algorithm>
+#include <thread>
+
 constexpr char moduleThreadsVariable[] = "FITS_VEYRANT_THREADS";
 
-// The most worker threads the variable may ask for; without it the module
-// runs one per processor, at most this many.
+// The most worker threads the variable may ask for.
 constexpr int mostModuleThreads = 64;
+
+// The count without the variable, for the module's passes and the host's
+// PNG encoder alike: one per processor, at most mostModuleThreads.
+inline int defaultWorkerThreads()
+{
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, mostModuleThreads);
+}

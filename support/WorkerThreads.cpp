@@ -7,7 +7,6 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
-#include <thread>
 
 #include "ModuleThreads.h"
 
@@ -118,8 +117,7 @@ int32_t WorkerThreads::count()
         if (end != text && *end == '\0' && value >= 1 && value <= mostThreads)
             return static_cast<int32_t>(value);
     }
-    const int32_t processors = static_cast<int32_t>(std::thread::hardware_concurrency());
-    return std::clamp(processors, 1, mostThreads);
+    return defaultWorkerThreads();
 }
 
 int32_t WorkerThreads::chunkRows(int32_t rows, int32_t threads)

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "ModuleThreads.h"
 #include "PictureWriter.h"
 
 namespace {
@@ -109,7 +110,7 @@ void PictureViewer::saveAs()
         return;
     }
     try {
-        writePicture(picture_, path, defaultPictureThreads());
+        writePicture(picture_, path, defaultWorkerThreads());
         std::printf("wrote %s\n", path.c_str());
         std::fflush(stdout);
     } catch (const std::runtime_error& error) {
