@@ -3,29 +3,27 @@
 # there is none to be had, so that a window test never passes or fails
 # without having seen a display. The server picks a free display number
 # itself (-displayfd), so servers started at the same moment, by test runs
-# in other build trees, never take the same one.
+# in other build trees, never take the same one. It never resets: a server
+# resets when its last client leaves, and a client that connects during the
+# reset is refused (under load, one connection in seven of two clients
+# that come and go together), as the host was after the probe in SetUp.
 set -u
-for program in Xvfb xdotool; do
-  if ! command -v "$program" >/dev/null 2>&1; then
-    echo "window test: $program is not installed (scripts/install-deps.sh installs it)" >&2
-    exit 1
-  fi
-done
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "window test: Xvfb is not installed (scripts/install-deps.sh installs the xvfb package)" >&2
+  exit 1
+fi
 work=$(mktemp -d) || exit 1
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/server.txt" &
+Xvfb -displayfd 3 -noreset -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/server.txt" &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$work"' EXIT
-no_server() {
-  echo "window test: $1" >&2
-  cat "$work/server.txt" >&2
-  exit 1
-}
-# The number arrives once the server takes connections; a client that has
-# connected and been answered proves it.
+# The number arrives once the server takes connections.
 waited=0
-until [ -s "$work/display" ] && DISPLAY=:$(head -n 1 "$work/display") xdotool getdisplaygeometry >/dev/null 2>&1; do
-  kill -0 "$server" 2>/dev/null || no_server "the X server ended before it took a connection"
-  [ "$waited" -lt 300 ] || no_server "the X server took no connection within 30 seconds"
+while [ ! -s "$work/display" ]; do
+  if ! kill -0 "$server" 2>/dev/null || [ "$waited" -ge 300 ]; then
+    echo "window test: no X server could be started" >&2
+    cat "$work/server.txt" >&2
+    exit 1
+  fi
   sleep 0.1
   waited=$((waited + 1))
 done
