@@ -5,8 +5,7 @@
 # itself (-displayfd), so servers started at the same moment, by test runs
 # in other build trees, never take the same one. It never resets: a server
 # resets when its last client leaves, and a client that connects during the
-# reset is refused (under load, one connection in fourteen of two clients
-# that come and go together), as the host was after the probe in SetUp.
+# reset is refused, as the host once was just after the probe in SetUp left.
 set -u
 if ! command -v Xvfb >/dev/null 2>&1; then
   echo "window test: Xvfb is not installed (scripts/install-deps.sh installs the xvfb package)" >&2
