@@ -1,31 +1,16 @@
 #include "ImportChoices.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <utility>
 
 #include "ActionScript.h"
 #include "ModalDialog.h"
+#include "ModuleDialogs.h"
 
 namespace {
-
-// Items of the import dialog the choices act on.
-constexpr int imageList = 15;
-constexpr int applyButton = 25;
-constexpr int stretchList = 37;
-constexpr int aEdit = 39;
-constexpr int eightBits = 41;
-constexpr int sixteenBits = 42;
-constexpr int blackEdit = 43;
-constexpr int whiteEdit = 45;
-constexpr int linearHistogramRadio = 53;
-constexpr int logHistogramRadio = 54;
-constexpr int blackNullsRadio = 56;
-constexpr int transparentNullsRadio = 57;
-
-const char* const stretchNames[] = {"linear", "log", "sqrt", "sqrtlog", "loglog"};
 
 UserAction action(UserAction::Kind kind, int item, const std::string& option, const std::string& text = std::string())
 {
@@ -48,14 +33,6 @@ DialogList* listOf(ModalDialog& dialog, int item)
 {
     DialogItem* found = dialog.findItem(item);
     return found != nullptr ? found->list() : nullptr;
-}
-
-bool hasEntry(DialogList* list, const std::string& text)
-{
-    for (int32_t i = 0; list != nullptr && i < list->count(); ++i)
-        if (list->at(i).text == text)
-            return true;
-    return false;
 }
 
 // What the host makes of a choice the dialog does not take: moot here,
@@ -90,6 +67,74 @@ ActionScript::Refusal judged(const std::string& option, std::function<Verdict(Mo
     };
 }
 
+// Where the run of digits that starts at `at` ends; `at` when none starts there.
+size_t digitsEnd(const std::string& text, size_t at)
+{
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])))
+        ++at;
+    return at;
+}
+
+// The runs of digits in a text, in order: "Image 2, Plane 3" holds "2" and "3".
+std::vector<std::string> digitRuns(const std::string& text)
+{
+    std::vector<std::string> runs;
+    for (size_t at = 0; at < text.size(); ++at) {
+        const size_t end = digitsEnd(text, at);
+        if (end > at)
+            runs.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return runs;
+}
+
+// The text with its runs of digits replaced by numbers, in order.
+std::string respelled(const std::string& text, const std::vector<std::string>& numbers)
+{
+    std::string spelled;
+    size_t next = 0;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = digitsEnd(text, at);
+        if (end == at) {
+            spelled += text[at++];
+            continue;
+        }
+        spelled += next < numbers.size() ? numbers[next++] : text.substr(at, end - at);
+        at = end;
+    }
+    return spelled;
+}
+
+// Chooses the entry of the image list that names the image and the plane
+// by their numbers, as the list spells them. A file without it has the
+// run end, naming the entry as the list would.
+ActionScript::Preparation entryNaming(const std::string& option, const std::vector<std::string>& numbers)
+{
+    return [option, numbers](ModalDialog& dialog, UserAction& choose) {
+        DialogList* list = listOf(dialog, importItem::planeList);
+        if (list == nullptr || list->count() == 0)
+            return;  // the dialog refuses the choice itself
+        for (int32_t i = 0; i < list->count(); ++i) {
+            if (digitRuns(list->at(i).text) == numbers) {
+                choose.entryIndex = i;
+                return;
+            }
+        }
+        throw ActionError(option + ": the file has no \"" + respelled(list->at(0).text, numbers) + "\"");
+    };
+}
+
+// A number typed into an edit, which the edit's own reading of text judges
+// before it is typed, whether the edit is open or not.
+ActionScript::Preparation takenBy(int edit, const std::string& option, const std::string& value)
+{
+    return [edit, option, value](ModalDialog& dialog, UserAction&) {
+        DialogItem* found = dialog.findItem(edit);
+        if (found != nullptr && found->kind == ItemKind::edit && !found->takesText(value))
+            throw ActionError(option + " takes a decimal number, not \"" + value + "\"");
+    };
+}
+
 bool positive(const std::string& value, int& number)
 {
     char* end = nullptr;
@@ -100,44 +145,16 @@ bool positive(const std::string& value, int& number)
     return true;
 }
 
-// What the dialog's edits take: one decimal number (sign, digits with an
-// optional point, optional exponent) that a 32-bit float holds; the dialog
-// refuses anything else, "nan", "inf" and "0x40" among it.
-bool decimalNumber(const std::string& value)
-{
-    size_t at = 0;
-    auto sign = [&] {
-        if (at < value.size() && (value[at] == '+' || value[at] == '-'))
-            ++at;
-    };
-    auto digits = [&] {
-        const size_t start = at;
-        while (at < value.size() && std::isdigit(static_cast<unsigned char>(value[at])))
-            ++at;
-        return at > start;
-    };
-    sign();
-    bool mantissa = digits();
-    if (at < value.size() && value[at] == '.') {
-        ++at;
-        mantissa = digits() || mantissa;
-    }
-    if (!mantissa)
-        return false;
-    if (at < value.size() && (value[at] == 'e' || value[at] == 'E')) {
-        ++at;
-        sign();
-        if (!digits())
-            return false;
-    }
-    if (at != value.size())
-        return false;
-    errno = 0;
-    std::strtof(value.c_str(), nullptr);
-    return errno != ERANGE;
-}
-
 }  // namespace
+
+std::string stretchNameList()
+{
+    std::string list;
+    const size_t count = std::size(stretchNames);
+    for (size_t i = 0; i < count; ++i)
+        list += std::string(i == 0 ? "" : i + 1 == count ? " or " : ", ") + stretchNames[i];
+    return list;
+}
 
 bool ImportChoices::any() const
 {
@@ -149,65 +166,73 @@ void ImportChoices::addTo(ActionScript& script, bool transparencyPlane) const
     if (image || plane) {
         std::string option = (image ? "--image " + std::to_string(*image) : std::string()) +
                              (image && plane ? " " : "") + (plane ? "--plane " + std::to_string(*plane) : std::string());
-        std::string entry = "Image " + std::to_string(image.value_or(1)) + ", Plane " + std::to_string(plane.value_or(1));
-        script.add(action(UserAction::Kind::choose, imageList, option, entry),
-                   judged(option, [entry](ModalDialog& dialog) {
-                       return hasEntry(listOf(dialog, imageList), entry) ? Verdict{}
-                                                                         : refusedBecause("the file has no \"" + entry + "\"");
-                   }));
+        script.add(action(UserAction::Kind::choose, importItem::planeList, option), nullptr,
+                   entryNaming(option, {std::to_string(image.value_or(1)), std::to_string(plane.value_or(1))}));
     }
     if (stretch) {
-        UserAction choose = action(UserAction::Kind::choose, stretchList, std::string("--stretch ") + stretchNames[*stretch]);
+        UserAction choose =
+            action(UserAction::Kind::choose, importItem::stretchList, std::string("--stretch ") + stretchNames[*stretch]);
         choose.entryIndex = *stretch;
         script.add(choose);
     }
     if (a) {
         std::string option = "--a " + *a;
-        script.add(action(UserAction::Kind::type, aEdit, option, *a), judged(option, [](ModalDialog& dialog) {
-                       if (enabled(dialog, aEdit))
-                           return Verdict{};
-                       DialogList* list = listOf(dialog, stretchList);
-                       const ListEntry* shown = list != nullptr ? list->selected() : nullptr;
-                       return mootBecause("the stretch \"" + (shown != nullptr ? shown->text : std::string()) +
-                                          "\" takes no a");
-                   }));
+        script.add(action(UserAction::Kind::type, importItem::stretchA, option, *a),
+                   judged(option,
+                          [](ModalDialog& dialog) {
+                              if (enabled(dialog, importItem::stretchA))
+                                  return Verdict{};
+                              DialogList* list = listOf(dialog, importItem::stretchList);
+                              const ListEntry* shown = list != nullptr ? list->selected() : nullptr;
+                              return mootBecause("the stretch \"" + (shown != nullptr ? shown->text : std::string()) +
+                                                 "\" takes no a");
+                          }),
+                   takenBy(importItem::stretchA, "--a", *a));
     }
     // The dialog refuses a black above the white level in force, so black
     // is typed again once the new white stands.
     std::string blackOption = black ? "--black " + *black : std::string();
     std::string whiteOption = white ? "--white " + *white : std::string();
+    auto typeBlack = [&] {
+        script.add(action(UserAction::Kind::type, importItem::blackEdit, blackOption, *black), nullptr,
+                   takenBy(importItem::blackEdit, "--black", *black));
+    };
     if (black)
-        script.add(action(UserAction::Kind::type, blackEdit, blackOption, *black));
+        typeBlack();
     if (white)
-        script.add(action(UserAction::Kind::type, whiteEdit, whiteOption, *white));
+        script.add(action(UserAction::Kind::type, importItem::whiteEdit, whiteOption, *white), nullptr,
+                   takenBy(importItem::whiteEdit, "--white", *white));
     if (black && white)
-        script.add(action(UserAction::Kind::type, blackEdit, blackOption, *black));
+        typeBlack();
     if (black || white)
-        script.add(action(UserAction::Kind::click, applyButton, blackOption + (black && white ? " " : "") + whiteOption));
+        script.add(
+            action(UserAction::Kind::click, importItem::apply, blackOption + (black && white ? " " : "") + whiteOption));
     if (depth) {
         std::string option = "--depth " + std::to_string(*depth);
-        script.add(action(UserAction::Kind::check, *depth == 8 ? eightBits : sixteenBits, option),
+        script.add(action(UserAction::Kind::check, *depth == 8 ? importItem::eightBit : importItem::sixteenBit, option),
                    judged(option, [](ModalDialog& dialog) {
                        // Only a host that takes 8 bits alone has the dialog disable 16 bits.
-                       return enabled(dialog, sixteenBits) ? Verdict{}
-                                                           : refusedBecause("this host takes 8-bit pictures only");
+                       return enabled(dialog, importItem::sixteenBit)
+                                  ? Verdict{}
+                                  : refusedBecause("this host takes 8-bit pictures only");
                    }));
     }
     if (transparent) {
         std::string option = std::string("--nulls ") + (*transparent ? "transparent" : "black");
-        script.add(action(UserAction::Kind::check, *transparent ? transparentNullsRadio : blackNullsRadio, option),
+        script.add(action(UserAction::Kind::check, *transparent ? importItem::transparentNulls : importItem::blackNulls,
+                          option),
                    judged(option, [transparencyPlane](ModalDialog& dialog) {
-                       if (!enabled(dialog, blackNullsRadio) && !enabled(dialog, transparentNullsRadio))
+                       if (!enabled(dialog, importItem::blackNulls) && !enabled(dialog, importItem::transparentNulls))
                            return mootBecause(transparencyPlane ? "the plane has no undefined pixels"
                                                                 : "the host takes no transparency plane");
                        // Black stays open; transparency closes only for a host without it at 16 bits.
-                       if (!enabled(dialog, transparentNullsRadio))
+                       if (!enabled(dialog, importItem::transparentNulls))
                            return refusedBecause("this host takes no transparency plane with 16-bit pictures");
                        return Verdict{};
                    }));
     }
     if (linearHistogram)
-        script.add(action(UserAction::Kind::check, *linearHistogram ? linearHistogramRadio : logHistogramRadio,
+        script.add(action(UserAction::Kind::check, *linearHistogram ? importItem::linearAxis : importItem::logarithmicAxis,
                           std::string("--histogram ") + (*linearHistogram ? "linear" : "log")));
 }
 
@@ -220,14 +245,15 @@ bool parseImportChoice(const std::string& option, const std::string& value, Impo
         return false;
     };
     if (option == "--stretch") {
-        for (int i = 0; i < 5; ++i)
-            if (value == stretchNames[i])
-                choices.stretch = i;
-        return choices.stretch ? true : refuse("linear, log, sqrt, sqrtlog or loglog");
+        for (size_t i = 0; i < std::size(stretchNames); ++i) {
+            if (value == stretchNames[i]) {
+                choices.stretch = static_cast<int>(i);
+                return true;
+            }
+        }
+        return refuse(stretchNameList().c_str());
     }
     if (option == "--a" || option == "--black" || option == "--white") {
-        if (!decimalNumber(value))
-            return refuse("a decimal number");
         (option == "--a" ? choices.a : option == "--black" ? choices.black : choices.white) = value;
         return true;
     }

@@ -11,8 +11,15 @@
 
 class ActionScript;
 
+// The stretch functions' names on the command line, in the order of the
+// dialog's stretch list, whose entries they choose: a function the dialog
+// lists needs its name here.
+inline constexpr const char* stretchNames[] = {"linear", "log", "sqrt", "sqrtlog", "loglog"};
+// The names as a sentence lists them: "linear, log, ... or loglog".
+std::string stretchNameList();
+
 struct ImportChoices {
-    std::optional<int> stretch;  // entry of the stretch list
+    std::optional<int> stretch;  // entry of the stretch list, the index of its name
     std::optional<std::string> a;
     std::optional<std::string> black;
     std::optional<std::string> white;
@@ -29,13 +36,16 @@ struct ImportChoices {
     // names its option in what it reports. A choice that is moot for the
     // file (a for the linear stretch, null values where no pixel can be
     // transparent) is left out with a note; one the dialog refuses ends
-    // the run with the reason. transparencyPlane: whether the host offers
-    // the module a transparency plane.
+    // the run with the reason, a number its edit would not take among
+    // them. The plane is the image list's entry that names the image and
+    // plane numbers. transparencyPlane: whether the host offers the module
+    // a transparency plane.
     void addTo(ActionScript& script, bool transparencyPlane) const;
 };
 
 // Takes one option and its value into the choices; answers false, with
 // the reason in error, when the value is not one the option takes, and
-// leaves error empty when the option is not a choice at all.
+// leaves error empty when the option is not a choice at all. The numbers
+// of a, black and white are the dialog's to judge, as it is played.
 bool parseImportChoice(const std::string& option, const std::string& value, ImportChoices& choices,
                        std::string& error);

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "ActionScript.h"
+#include "CommandLine.h"
 #include "DesktopDialogs.h"
 #include "HostFaults.h"
 #include "HostVersionChoice.h"
-#include "ImportChoices.h"
 #include "HostProtocol.h"
 #include "ModuleRegistry.h"
 #include "PictureWriter.h"
@@ -27,96 +27,6 @@
 #include "ProgramDirectory.h"
 
 namespace {
-
-const char usage[] =
-    "usage: tessary-host [options] about\n"
-    "       tessary-host [options] import FILE [-o OUT.png|OUT.pam]\n"
-    "       tessary-host plugins [DIR]\n"
-    "\n"
-    "Loads the FITS import module and drives it through its selectors as the\n"
-    "image editor does, printing the result of every call and every alert.\n"
-    "\n"
-    "commands:\n"
-    "  about              ask the module for its about box (selector 0), which it\n"
-    "                     shows to a user (--dialog or --window)\n"
-    "  import FILE        open, read and finish FILE (selectors 1 to 4) and, with -o,\n"
-    "                     write the picture received (.png or .pam, by extension);\n"
-    "                     the module is the one beside this program whose property\n"
-    "                     list declares FILE's extension (case ignored): the last\n"
-    "                     one, or the one before a compression suffix .gz, .fz, .Z\n"
-    "  plugins [DIR]      list the modules in DIR (default: beside this program) by\n"
-    "                     their property lists, without loading them\n"
-    "\n"
-    "options:\n"
-    "  -o, --output OUT   where import writes the picture; written atomically, so a\n"
-    "                     failed import leaves no file and never a half picture\n"
-    "  --module PATH      the module to load (default: for import, chosen by extension;\n"
-    "                     for about, FitsFormat.kvf beside this program)\n"
-    "  --interactive      run with the user: the module may show alerts, but no dialog\n"
-    "  --dialog           run with the user and show the module's dialogs to a user\n"
-    "                     who presses OK at once, unless --actions says otherwise\n"
-    "  --actions FILE     what the user does in the dialogs, one action per line:\n"
-    "                       choose ITEM \"TEXT\"|INDEX   type ITEM \"TEXT\"   click ITEM\n"
-    "                       check ITEM   uncheck ITEM   press|drag|release|move ITEM X Y\n"
-    "                       step ITEM N   snapshot FILE.png   ok   cancel\n"
-    "                     (items by number, points in the item's pixels; implies --dialog)\n"
-    "  --snapshot OUT.png the dialog as it looks just before it ends (implies --dialog)\n"
-    "  --window           show the dialogs in windows on the X display, to the person\n"
-    "                     at the screen (after any --actions); without -o, an import's\n"
-    "                     picture opens in a viewer (implies --dialog)\n"
-    "\n"
-    "choices made in the import dialog, as a user would make them (each implies\n"
-    "--dialog; after them, and after any --actions, the host presses OK unless\n"
-    "--window leaves that to the person). One that changes nothing for the file\n"
-    "is left out with a note; one the dialog refuses ends the run:\n"
-    "  --image I --plane P  the entry \"Image I, Plane P\" of the image list\n"
-    "  --stretch F        linear, log, sqrt, sqrtlog or loglog\n"
-    "  --a A              the a of the stretch function\n"
-    "  --black B --white W  the levels, typed into their edits, then Apply\n"
-    "  --depth 8|16       the channels\n"
-    "  --nulls black|transparent  how undefined pixels are delivered\n"
-    "  --histogram linear|log  the histogram's y axis\n"
-    "\n"
-    "failures the host plays, to try a module's own failure paths (repeatable):\n"
-    "  --fault suite=NAME the suite broker answers that it has no suite NAME\n"
-    "  --fault blocks=N   the broker refuses memory blocks from its N-th request on\n"
-    "  --fault stop=N     the host stops the import as the N-th row arrives (rows of\n"
-    "                     every plane counted, the transparency plane's after the\n"
-    "                     grey's)\n"
-    "\n"
-    "  --no-transparency  do not offer the module a transparency plane\n"
-    "  --host-version TEXT  the FileVersion in the host's version record (default " HOST_FILE_VERSION ")\n"
-    "  --no-version-translation  leave the translation entry out of the version record\n"
-    "  --no-internal-name leave the InternalName entry out of the version record\n"
-    "  --threads N        worker threads for the module's passes over the plane and for\n"
-    "                     the PNG encoder (default: one per processor); the\n"
-    "                     picture is the same whatever the count\n"
-    "  -v, --verbose      also print suites acquired and released\n"
-    "  -h, --help         show this text\n"
-    "\n"
-    "exit status: 0 success (for about: the box was shown and closed); 1 the module\n"
-    "answered an error, said in one line on stderr; 2 the host could not go on\n"
-    "(command line, module, display, or a choice or action the dialog refused).\n";
-
-struct CommandLine {
-    std::string command;
-    std::string file;
-    std::string directory;
-    std::string modulePath;
-    std::string output;
-    bool interactive = false;
-    bool dialog = false;
-    bool window = false;
-    std::string actionsPath;
-    ImportChoices choices;
-    HostFaults faults;
-    std::string snapshotPath;
-    std::string hostVersion = HOST_FILE_VERSION;
-    VersionRecordOptions versionRecord;
-    bool transparency = true;
-    bool verbose = false;
-    int threads = 0;  // 0: the default
-};
 
 std::string defaultModulePath()
 {
@@ -162,127 +72,6 @@ std::string moduleForImport(const std::string& file)
                                  formatExtension(file) + "\"); name one with --module");
     std::printf("module: %s (%s)\n", module->properties.name.c_str(), module->path.c_str());
     return module->path;
-}
-
-bool hasPngExtension(const std::string& path)
-{
-    return path.size() >= 4 && path.compare(path.size() - 4, 4, ".png") == 0;
-}
-
-// Reads the argument at argv[i], and the value of an option that takes
-// one, into line; what is not an option goes to positional. Answers false,
-// with a message printed, when the argument makes no sense.
-bool parseArgument(int argc, char** argv, int& i, CommandLine& line, std::vector<std::string>& positional)
-{
-    std::string arg = argv[i];
-    auto value = [&](std::string& into) {
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "tessary-host: %s needs a value\n", arg.c_str());
-            return false;
-        }
-        into = argv[++i];
-        return true;
-    };
-    if (arg == "-h" || arg == "--help") {
-        std::fputs(usage, stdout);
-        std::exit(0);
-    } else if (arg == "-o" || arg == "--output") {
-        return value(line.output);
-    } else if (arg == "--module") {
-        return value(line.modulePath);
-    } else if (arg == "--host-version") {
-        return value(line.hostVersion);
-    } else if (arg == "--no-version-translation") {
-        line.versionRecord.withTranslation = false;
-    } else if (arg == "--no-internal-name") {
-        line.versionRecord.withInternalName = false;
-    } else if (arg == "--interactive") {
-        line.interactive = true;
-    } else if (arg == "--stretch" || arg == "--a" || arg == "--black" || arg == "--white" || arg == "--image" ||
-               arg == "--plane" || arg == "--depth" || arg == "--nulls" || arg == "--histogram") {
-        std::string choice, error;
-        if (!value(choice))
-            return false;
-        if (!parseImportChoice(arg, choice, line.choices, error)) {
-            std::fprintf(stderr, "tessary-host: %s\n", error.c_str());
-            return false;
-        }
-        line.dialog = true;
-    } else if (arg == "--fault") {
-        std::string fault, error;
-        if (!value(fault))
-            return false;
-        if (!parseHostFault(fault, line.faults, error)) {
-            std::fprintf(stderr, "tessary-host: %s\n", error.c_str());
-            return false;
-        }
-    } else if (arg == "--dialog") {
-        line.dialog = true;
-    } else if (arg == "--window") {
-        line.window = true;
-        line.dialog = true;
-    } else if (arg == "--actions") {
-        line.dialog = true;
-        return value(line.actionsPath);
-    } else if (arg == "--snapshot") {
-        line.dialog = true;
-        return value(line.snapshotPath);
-    } else if (arg == "--no-transparency") {
-        line.transparency = false;
-    } else if (arg == "--threads") {
-        std::string count;
-        if (!value(count))
-            return false;
-        char* end = nullptr;
-        const long threads = std::strtol(count.c_str(), &end, 10);
-        if (end == count.c_str() || *end != '\0' || threads < 1 || threads > mostModuleThreads) {
-            std::fprintf(stderr, "tessary-host: --threads takes a count from 1 to %d\n", mostModuleThreads);
-            return false;
-        }
-        line.threads = static_cast<int>(threads);
-    } else if (arg == "-v" || arg == "--verbose") {
-        line.verbose = true;
-    } else if (!arg.empty() && arg[0] == '-') {
-        std::fprintf(stderr, "tessary-host: unknown option %s\n", arg.c_str());
-        return false;
-    } else {
-        positional.push_back(arg);
-    }
-    return true;
-}
-
-// Answers false, with a message printed, when the arguments make no sense.
-bool parse(int argc, char** argv, CommandLine& line)
-{
-    std::vector<std::string> positional;
-    for (int i = 1; i < argc; ++i)
-        if (!parseArgument(argc, argv, i, line, positional))
-            return false;
-    if (positional.empty()) {
-        std::fputs(usage, stderr);
-        return false;
-    }
-    line.command = positional[0];
-    if (!line.snapshotPath.empty() && !hasPngExtension(line.snapshotPath)) {
-        std::fprintf(stderr, "tessary-host: %s: snapshots are .png files\n", line.snapshotPath.c_str());
-        return false;
-    }
-    if (line.command == "about" && positional.size() == 1)
-        return true;
-    if (line.command == "plugins" && positional.size() <= 2) {
-        line.directory = positional.size() == 2 ? positional[1] : programDirectory();
-        return true;
-    }
-    if (line.command == "import" && positional.size() == 2) {
-        line.file = positional[1];
-        if (!line.output.empty() && !pictureFormatKnown(line.output)) {
-            std::fprintf(stderr, "tessary-host: %s: use a .png or .pam output\n", line.output.c_str());
-            return false;
-        }
-        return true;
-    }
-    std::fprintf(stderr, "tessary-host: bad command line; see --help\n");
-    return false;
 }
 
 const char* selectorName(int16_t selector)
@@ -415,8 +204,17 @@ int finishImport(const PluginHost& host, const CommandLine& line, int16_t result
 int main(int argc, char** argv)
 {
     CommandLine line;
-    if (!parse(argc, argv, line))
+    const ParsedCommandLine parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), line);
+    switch (parsed.kind) {
+    case ParsedCommandLine::Kind::help: std::fputs(usageText().c_str(), stdout); return 0;
+    case ParsedCommandLine::Kind::mistake:
+        if (parsed.mistake.empty())
+            std::fputs(usageText().c_str(), stderr);
+        else
+            std::fprintf(stderr, "tessary-host: %s\n", parsed.mistake.c_str());
         return 2;
+    case ParsedCommandLine::Kind::run: break;
+    }
     const char* display = std::getenv("DISPLAY");
     if (line.window && (display == nullptr || *display == '\0')) {
         std::fprintf(stderr, "tessary-host: --window needs an X display (DISPLAY is not set)\n");

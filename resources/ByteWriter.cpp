@@ -39,6 +39,13 @@ void ByteWriter::pascalText(std::string_view characters)
     text(characters);
 }
 
+void ByteWriter::wideText(std::string_view characters)
+{
+    for (char c : characters)
+        u16(static_cast<unsigned char>(c));
+    u16(0);
+}
+
 void ByteWriter::append(const std::vector<uint8_t>& bytes)
 {
     bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());

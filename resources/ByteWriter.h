@@ -1,5 +1,6 @@
 // Builds the bytes of a resource: little-endian numbers, four-character
-// codes and the host's length-prefixed texts, in the order they are written.
+// codes, the host's length-prefixed texts and the dialog templates' UTF-16
+// ones, in the order they are written.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,8 @@ public:
     void text(std::string_view characters);
     // One length byte, then the characters; throws std::length_error past 255.
     void pascalText(std::string_view characters);
+    // Each character, read as Latin-1, one UTF-16 code unit; then a zero one.
+    void wideText(std::string_view characters);
     void append(const std::vector<uint8_t>& bytes);
     void zeros(size_t count);
     // Zero bytes up to the next multiple of alignment.

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "AboutBitmap.h"
-#include "DialogResourceWriter.h"
+#include "DialogTemplateWriter.h"
 #include "DialogTemplates.h"
 #include "ModuleIdentity.h"
 #include "ModuleResourceArchive.h"
@@ -31,7 +31,7 @@ public:
     void addBitmap(int id, std::vector<uint8_t> dib) { archive.add(bitmapType, id, std::move(dib)); }
     void addDialog(const DialogTemplate& dialog)
     {
-        archive.add(dialogType, dialog.resourceId, dialogResourceBytes(dialog));
+        archive.add(dialogType, dialog.resourceId, dialogTemplateBytes(dialog));
     }
     void addString(int id, const std::string& text) { archive.add(stringType, id, {text.begin(), text.end()}); }
 

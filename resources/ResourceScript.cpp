@@ -5,18 +5,13 @@
 #include <utility>
 
 #include "ByteWriter.h"
-#include "DialogTemplateControls.h"
+#include "DialogControls.h"
 #include "ModuleIdentity.h"
-
-namespace dt = dialog_template;
 
 namespace {
 
 constexpr uint32_t bitmapFileHeaderSize = 14;
 constexpr uint32_t bitmapInfoHeaderSize = 40;
-constexpr uint32_t captionedStyle =
-    dt::popup | dt::caption | dt::systemMenu | dt::modalFrame | dt::setFont;
-constexpr uint32_t plainStyle = dt::popup | dt::modalFrame | dt::setFont;
 // Version records of 32-bit Windows for a DLL, in US English, Unicode.
 constexpr char versionFileOs[] = "0x40004";  // VOS_NT_WINDOWS32
 constexpr char versionFileTypeDll[] = "0x2";
@@ -59,26 +54,6 @@ std::string typeName(uint32_t type)
     return name;
 }
 
-const ItemControl& controlFor(ItemKind kind)
-{
-    for (const ItemControl& control : dt::itemControls)
-        if (control.kind == kind)
-            return control;
-    throw std::invalid_argument("an item kind without a control");
-}
-
-// Radio buttons in a row, numbered one after the other, are one group; a
-// dialog manager moves the check within a group, which runs from a control
-// marked as its first to the next control so marked.
-bool startsGroup(const ItemTemplate* previous, const ItemTemplate& item)
-{
-    bool radio = item.kind == ItemKind::radioButton;
-    bool afterRadio = previous != nullptr && previous->kind == ItemKind::radioButton;
-    if (radio)
-        return !afterRadio || previous->number + 1 != item.number;
-    return afterRadio;
-}
-
 }  // namespace
 
 ResourceScript::ResourceScript(std::string dataPath) : dataPath_(std::move(dataPath)) {}
@@ -111,7 +86,7 @@ void ResourceScript::addDialog(const DialogTemplate& dialog)
     std::string& out = resources_;
     out += std::to_string(dialog.resourceId) + " DIALOGEX 0, 0, " + std::to_string(dialog.width) + ", " +
            std::to_string(dialog.height) + "\n";
-    out += "STYLE " + hex(dialog.captioned ? captionedStyle : plainStyle) + "\n";
+    out += "STYLE " + hex(dialogStyleOf(dialog)) + "\n";
     if (dialog.captioned)
         out += "CAPTION \"\"\n";
     out += "FONT " + std::to_string(dialog.fontSize) + ", " + quoted(dialog.fontName) + "\n";
@@ -119,13 +94,9 @@ void ResourceScript::addDialog(const DialogTemplate& dialog)
     const ItemTemplate* previous = nullptr;
     for (size_t i = 0; i < dialog.itemCount; ++i) {
         const ItemTemplate& item = dialog.items[i];
-        const ItemControl& control = controlFor(item.kind);
-        uint32_t style = dt::child | dt::visible | control.style;
-        if (startsGroup(previous, item))
-            style |= dt::group;
         std::string text = item.kind == ItemKind::picture ? std::to_string(item.bitmap) : quoted(item.text);
-        out += "    CONTROL " + text + ", " + std::to_string(item.number) + ", " + quoted(control.windowClass) +
-               ", " + hex(style) + ", " + std::to_string(item.x) + ", " + std::to_string(item.y) + ", " +
+        out += "    CONTROL " + text + ", " + std::to_string(item.number) + ", " +
+               quoted(controlFor(item.kind).windowClass) + ", " + hex(controlStyleOf(previous, item)) + ", " + std::to_string(item.x) + ", " + std::to_string(item.y) + ", " +
                std::to_string(item.width) + ", " + std::to_string(item.height) + "\n";
         previous = &item;
     }

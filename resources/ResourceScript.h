@@ -26,7 +26,7 @@ public:
     void addData(uint32_t type, int id, std::vector<uint8_t> bytes);
     // A device-independent bitmap without file header.
     void addBitmap(int id, const std::vector<uint8_t>& dib);
-    // A dialog template, its items as the controls of DialogTemplateControls.h.
+    // A dialog template, its items as the controls of DialogResourceFormat.h.
     void addDialog(const DialogTemplate& dialog);
     void addString(int id, const std::string& text);
     // The module file's version record; version is "major.minor.patch".

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Configures and builds one architecture's tree:
-# build.sh i386|x86-64|x86-64-sanitize|win32|fuzz
+# build.sh i386|x86-64|x86-64-sanitize|win32|fuzz [main]
 # (win32: the Windows module and host, cross-built and tested under wine;
 # fuzz: the libFuzzer harnesses, built with clang for x86-64)
+# main: only the module, the host and the samples, as ./run.sh needs them;
+# a new tree is made without the tests and the window, which need packages
+# the main job does not (install-deps.sh main), and a tree made before
+# keeps what it has. Without it, the tree has the tests and the window.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 arch=${1:-i386}
+profile=${2:-all}
 source "$root/scripts/jobs.sh"
 
 case "$arch" in
@@ -19,5 +24,13 @@ case "$arch" in
   *) echo "build.sh: unknown architecture $arch" >&2; exit 2 ;;
 esac
 
+targets=()
+case "$profile" in
+  all) flags+=(-DFITS_TESTS=ON -DFITS_WINDOW=ON) ;;
+  main) [ -e "$root/build/$arch/CMakeCache.txt" ] || flags+=(-DFITS_TESTS=OFF -DFITS_WINDOW=OFF)
+    targets=(--target FitsFormat tessary-host sample_files) ;;
+  *) echo "build.sh: unknown profile $profile (main, or none for everything)" >&2; exit 2 ;;
+esac
+
 cmake -S "$root" -B "$root/build/$arch" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFITS_WERROR=ON "${flags[@]}" >/dev/null
-cmake --build "$root/build/$arch" -j "$jobs"
+cmake --build "$root/build/$arch" -j "$jobs" "${targets[@]}"

@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, for both architectures,
-# clang with its sanitizer and libFuzzer runtimes for the fuzz tree, and the
-# Windows build's cross compilers and wine; fetches the Debian sources the
-# Windows build compiles itself into build/debian-sources.
+# install-deps.sh [main]: installs the Debian packages and fetches the
+# Debian sources that the builds need, in one of two profiles:
+#   main  what ./run.sh's job needs: the i386 build of the module and the
+#         host, without the tests and without the window;
+#   all   (the default) that, and what every tree and test needs: both
+#         architectures' libraries, GoogleTest and Google Benchmark, the
+#         window toolkit and a headless X server, clang with its sanitizer
+#         and libFuzzer runtimes for the fuzz tree, the Windows build's
+#         cross compilers and wine, and the sources the Windows build
+#         compiles itself, fetched into build/debian-sources.
 # Idempotent: adds i386 and the source entry once, runs apt-get update at
 # most once, installs only what is missing, fetches only what is not cached.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+profile=${1:-all}
 
-packages=(
+main_packages=(
   cmake g++ g++-multilib pkg-config
-  libcfitsio-dev libcfitsio-dev:i386
+  libcfitsio-dev:i386 libpng-dev:i386 zlib1g-dev:i386
+)
+more_packages=(
+  libcfitsio-dev libpng-dev zlib1g-dev
   libgtest-dev libgtest-dev:i386 googletest
-  libpng-dev libpng-dev:i386
-  zlib1g-dev zlib1g-dev:i386
   libbenchmark-dev libbenchmark-dev:i386
   libfltk1.3-dev libfltk1.3-dev:i386
   xvfb xdotool x11-apps  # the window tests (tests/host/window/)
@@ -21,8 +29,17 @@ packages=(
   g++-mingw-w64-i686 libz-mingw-w64-dev binutils-mingw-w64-i686
   wine wine32:i386
 )
-# The Windows build's libraries, compiled from their Debian source packages.
-source_packages=(cfitsio libpng1.6)
+# Libraries compiled from their Debian source packages, by the trees that
+# need them: none of them yet for the main job; the Windows build's.
+main_source_packages=()
+more_source_packages=(cfitsio libpng1.6)
+
+case "$profile" in
+  main) packages=("${main_packages[@]}") source_packages=("${main_source_packages[@]}") ;;
+  all) packages=("${main_packages[@]}" "${more_packages[@]}")
+    source_packages=("${main_source_packages[@]}" "${more_source_packages[@]}") ;;
+  *) echo "install-deps.sh: unknown profile $profile (main or all)" >&2; exit 2 ;;
+esac
 sources_dir=$root/build/debian-sources
 source_list=/etc/apt/sources.list.d/debian-sources.sources
 

@@ -8,9 +8,9 @@ ActionScript::ActionScript(const std::vector<UserAction>& actions)
         add(action);
 }
 
-void ActionScript::add(UserAction action, Refusal refusal)
+void ActionScript::add(UserAction action, Refusal refusal, Preparation prepare)
 {
-    steps_.push_back({std::move(action), std::move(refusal)});
+    steps_.push_back({std::move(action), std::move(refusal), std::move(prepare)});
 }
 
 void ActionScript::play(ModalDialog& dialog)
@@ -26,8 +26,11 @@ bool ActionScript::playNext(ModalDialog& dialog)
     if (next_ == steps_.size())
         return false;
     const Step& step = steps_[next_++];
+    UserAction action = step.action;
+    if (step.prepare)
+        step.prepare(dialog, action);
     try {
-        dialog.perform(step.action);
+        dialog.perform(action);
     } catch (const ActionError& error) {
         // The dialog refuses an action before it changes anything.
         if (!step.refusal)

@@ -17,12 +17,16 @@ public:
     // answers a note when the action is moot in this dialog and is left
     // out, or throws ActionError to end the run.
     using Refusal = std::function<std::string(ModalDialog& dialog, const ActionError& error)>;
+    // Completes an action from what the dialog shows just before it is
+    // taken (the entry a list holds for a choice), or throws ActionError,
+    // ending the run, when the dialog would not take it.
+    using Preparation = std::function<void(ModalDialog& dialog, UserAction& action)>;
 
     ActionScript() = default;
     explicit ActionScript(const std::vector<UserAction>& actions);
 
     // Without a refusal, an action the dialog cannot take ends the run.
-    void add(UserAction action, Refusal refusal = nullptr);
+    void add(UserAction action, Refusal refusal = nullptr, Preparation prepare = nullptr);
 
     // Throws ActionError when an action fails or the list runs out first.
     void play(ModalDialog& dialog);
@@ -38,6 +42,7 @@ private:
     struct Step {
         UserAction action;
         Refusal refusal;
+        Preparation prepare;
     };
 
     std::vector<Step> steps_;

@@ -83,11 +83,21 @@ void DialogItem::setMaximum(float maximum)
         store(value_);
 }
 
+bool DialogItem::parseText(const std::string& typed, float& value)
+{
+    return textToFloat != nullptr ? textToFloat(this, typed.c_str(), &value) != 0 : parseDecimal(typed, value);
+}
+
+bool DialogItem::takesText(const std::string& typed)
+{
+    float parsed = value_;
+    return parseText(typed, parsed);
+}
+
 bool DialogItem::commitText(const std::string& typed)
 {
     float parsed = value_;
-    bool accepted = textToFloat != nullptr ? textToFloat(this, typed.c_str(), &parsed) != 0
-                                           : parseDecimal(typed, parsed);
+    bool accepted = parseText(typed, parsed);
     if (accepted) {
         integerShown_ = false;
         value_ = clamped(parsed);

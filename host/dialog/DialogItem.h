@@ -80,6 +80,8 @@ public:
     // decimal number without one), kept within the range and shown again.
     // False when the text was refused; the item then keeps its value.
     bool commitText(const std::string& typed);
+    // Whether commitText would take the text; changes nothing.
+    bool takesText(const std::string& typed);
     // A value the item already shows is shown again through the new procedure.
     void setFloatToText(LumoFloatToTextProc proc);
     LumoFloatToTextProc floatToText() const { return floatToText_; }
@@ -90,6 +92,7 @@ public:
     bool isButton() const { return kind == ItemKind::button || kind == ItemKind::defaultButton; }
 
 private:
+    bool parseText(const std::string& typed, float& value);
     float clamped(float value) const;
     void store(float value);
     void showValue();

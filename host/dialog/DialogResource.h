@@ -1,7 +1,6 @@
 // A dialog resource of the module, read from the module file's resources:
-// what the dialog manager builds a dialog from. On ELF it is in the format
-// of DialogResourceFormat.h (DialogResource.cpp); on Windows it is a dialog
-// template (DialogResourceWin32.cpp).
+// what the dialog manager builds a dialog from. It is an extended dialog
+// template (DialogResourceFormat.h) on every platform.
 #pragma once
 
 #include <cstdint>
@@ -37,8 +36,9 @@ struct DialogResource {
 // A dialog holds at most this many items: painting visits each of them.
 inline constexpr uint16_t largestItemCount = 255;
 
-// Throws ModuleFileError when the resource is damaged: an unknown version,
-// flag, item kind or control, a negative size, a dialog larger than the screen, more
-// than largestItemCount items, an item that does not lie within the
-// dialog, data that ends early, or bytes after the last item.
+// Throws ModuleFileError when the resource is damaged: not an extended
+// template, no font, a control that is no item kind, a picture without a
+// bitmap, a negative size, a dialog larger than the screen, more than
+// largestItemCount items, an item that does not lie within the dialog,
+// data that ends early, or bytes after the last item.
 DialogResource parseDialogResource(int32_t resourceId, const ResourceBytes& bytes);

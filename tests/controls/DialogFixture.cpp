@@ -3,7 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "DialogResourceWriter.h"
+#include "DialogTemplateWriter.h"
 #include "DialogState.h"
 #include "DialogSuites.h"
 #include "DialogTemplates.h"
@@ -112,7 +112,7 @@ void DialogTest::SetUp()
     countingBroker.acquireSuite = &acquireSuite;
     countingBroker.releaseSuite = &releaseSuite;
     moduleState::suiteBroker = &countingBroker;
-    dialogs.resources = ModuleResources({{dialogType, importDialogId, dialogResourceBytes(importTemplate())}});
+    dialogs.resources = ModuleResources({{dialogType, importDialogId, dialogTemplateBytes(importTemplate())}});
 }
 
 void DialogTest::TearDown()

@@ -12,7 +12,7 @@
 #include "DialogFixture.h"
 #include "DialogManager.h"
 #include "DialogSnapshot.h"
-#include "DialogResourceWriter.h"
+#include "DialogTemplateWriter.h"
 #include "DialogTemplates.h"
 #include "HostProtocol.h"
 #include "HostServices.h"
@@ -249,7 +249,7 @@ TEST_F(AboutSelector, AnAboutBoxWithoutItsPictureFailsItsInitAndIsNotShown)
     std::vector<ModuleResource> resources = host.dialogs.resources.all();
     for (ModuleResource& resource : resources)
         if (resource.type == dialogType && resource.id == aboutDialogId)
-            resource.data = dialogResourceBytes(withoutItemOne);
+            resource.data = dialogTemplateBytes(withoutItemOne);
     host.dialogs.resources = ModuleResources(std::move(resources));
     host.withDialogs = true;
     bool userCalled = false;

@@ -315,18 +315,27 @@ TEST_F(HostCommand, CommandLineMistakesAreRefusedBeforeAnythingRuns)
         << output;
     EXPECT_EQ(run("--help"), 0);
     EXPECT_NE(output.find("usage: tessary-host"), std::string::npos);
-    // A level or a that the dialog would refuse, named with its option.
+    EXPECT_EQ(files(), std::vector<std::string>{"small.fits"});
+}
+
+TEST_F(HostCommand, NumbersTheDialogsEditsRefuseEndTheRunByTheirOption)
+{
+    samples::writeUint8(path("small.fits"));
+    // The edit of a is closed under the Linear stretch, and judges the text all the same.
     const struct {
         const char* option;
         const char* value;
     } numbers[] = {{"--black", "abc"}, {"--white", "''"}, {"--a", "nan"},    {"--white", "inf"},
                    {"--black", "1e40"}, {"--black", "0x40"}, {"--white", "150,5"}, {"--black", "1e-50"}};
     for (const auto& number : numbers) {
-        EXPECT_EQ(run("import " + path("small.fits") + " " + number.option + " " + number.value), 2) << number.value;
-        EXPECT_NE(output.find(std::string(number.option) + " takes a decimal number"), std::string::npos) << output;
-        EXPECT_EQ(output.find("selector"), std::string::npos) << output;
+        SCOPED_TRACE(std::string(number.option) + " " + number.value);
+        EXPECT_EQ(run("import " + path("small.fits") + " " + number.option + " " + number.value + " -o " + path("x.png")),
+                  2);
+        const std::string shown = number.value == std::string("''") ? "" : number.value;
+        EXPECT_EQ(errors, "tessary-host: " + std::string(number.option) + " takes a decimal number, not \"" + shown + "\"\n");
     }
     EXPECT_EQ(run("import " + path("small.fits") + " --stretch log --a +.5 --black -5e-1 --white 2.5E+2"), 0) << output;
+    EXPECT_EQ(errors, "");
     EXPECT_EQ(files(), std::vector<std::string>{"small.fits"});
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "DialogResourceWriter.h"
+#include "DialogTemplateWriter.h"
 #include "DialogTemplates.h"
 #include "ElfFixture.h"
 #include "HostProtocol.h"
@@ -110,7 +110,7 @@ TEST_F(ModuleLoadTest, DialogLargerThanTheScreenIsNotShown)
     for (const DialogTemplate& dialog : dialogTemplates()) {
         if (dialog.resourceId != aboutDialogId)
             continue;
-        auto size = locate(module, dialogResourceBytes(dialog)) + 4;  // after the version and the flags
+        auto size = locate(module, dialogTemplateBytes(dialog)) + 22;  // the width and the height
         std::fill(size, size + 4, 0xFF);
         size[1] = size[3] = 0x7F;
     }

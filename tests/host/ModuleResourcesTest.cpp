@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "AboutBitmap.h"
-#include "DialogResourceWriter.h"
+#include "DialogTemplateWriter.h"
 #include "DialogTemplates.h"
 #include "ElfFixture.h"
 #include "ModuleFileError.h"
@@ -92,7 +92,7 @@ TEST_F(ModuleResourcesTest, RealModuleCarriesEveryResourceInItsOwnClass)
     for (const StringResource& string : moduleStrings())
         expected.push_back({stringType, string.id, {string.text.begin(), string.text.end()}});
     for (const DialogTemplate& dialog : dialogTemplates())
-        expected.push_back({dialogType, dialog.resourceId, dialogResourceBytes(dialog)});
+        expected.push_back({dialogType, dialog.resourceId, dialogTemplateBytes(dialog)});
     for (const Expected& resource : expected) {
         const ModuleResource* found = resources.find(resource.type, resource.id);
         ASSERT_NE(found, nullptr) << resource.id;

@@ -1,7 +1,8 @@
 // The Windows module's resources, read back through the system's resource
 // calls as the host reads them: the same bytes the ELF builds' archive
-// holds, the dialogs as real templates of the same tables, the strings, and
-// the module file's version record.
+// holds, the dialogs among them (the resource compiler's templates are
+// kvf-resources' byte for byte), the strings, and the module file's
+// version record.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -12,6 +13,7 @@
 
 #include "AboutBitmap.h"
 #include "DialogResource.h"
+#include "DialogTemplateWriter.h"
 #include "DialogTemplates.h"
 #include "ModuleDialogs.h"
 #include "ModuleFileError.h"
@@ -29,7 +31,7 @@ INT_PTR CALLBACK ignoreMessages(HWND, UINT, WPARAM, LPARAM)
     return FALSE;
 }
 
-TEST(ModuleResourcesWin32, PropertyListTerminologyBitmapAndStringsAreTheArchivesBytes)
+TEST(ModuleResourcesWin32, EveryResourceIsTheArchivesBytes)
 {
     ModuleResources resources(FITS_MODULE_PATH);
     EXPECT_TRUE(resources.hasSection());
@@ -45,12 +47,14 @@ TEST(ModuleResourcesWin32, PropertyListTerminologyBitmapAndStringsAreTheArchives
     };
     for (const StringResource& string : moduleStrings())
         expected.push_back({stringType, string.id, {string.text.begin(), string.text.end()}});
+    for (const DialogTemplate& dialog : dialogTemplates())
+        expected.push_back({dialogType, dialog.resourceId, dialogTemplateBytes(dialog)});
     for (const Expected& resource : expected) {
         const ModuleResource* found = resources.find(resource.type, resource.id);
         ASSERT_NE(found, nullptr) << resource.id;
         EXPECT_EQ(found->data, resource.data) << resource.id;
     }
-    EXPECT_EQ(resources.all().size(), expected.size() + dialogTemplates().count);
+    EXPECT_EQ(resources.all().size(), expected.size());
 }
 
 TEST(ModuleResourcesWin32, DialogsAreTemplatesOfTheTables)

@@ -9,7 +9,7 @@
 
 #include "BitmapResource.h"
 #include "DialogFixture.h"
-#include "DialogResourceWriter.h"
+#include "DialogTemplateWriter.h"
 #include "DialogTemplates.h"
 #include "ItemPainter.h"
 #include "ModuleFileError.h"
@@ -150,7 +150,7 @@ TEST_F(PictureTest, PicturesOfOneDialogStayWithinTheirMemory)
         items.push_back({number, ItemKind::picture, "", 10 * number, 0, 10, 10, 1});
     const DialogTemplate dialog{aboutDialogId, false, 100, 20, "MS Shell Dlg", 8, items.data(), items.size()};
     dialogs.resources = ModuleResources({{bitmapType, 1, plainBitmap(2048, 2048)},
-                                         {dialogType, aboutDialogId, dialogResourceBytes(dialog)}});
+                                         {dialogType, aboutDialogId, dialogTemplateBytes(dialog)}});
 
     run(aboutDialogId, [](ModalDialog& dialog) {
         for (int32_t number = 1; number <= 6; ++number)

@@ -192,7 +192,7 @@ TEST_F(EventFixture, DialogsThatCannotBeShown)
     bytes[0] = 2;
     ModuleResource damaged{dialogType, importDialogId, bytes};
     bytes[0] = 1;
-    bytes[4] = bytes[6] = 0xFF, bytes[5] = bytes[7] = 0x7F;
+    bytes[22] = bytes[24] = 0xFF, bytes[23] = bytes[25] = 0x7F;  // the width and the height
     ModuleResource huge{dialogType, importDialogId, bytes};
     for (std::vector<ModuleResource> resources : {std::vector<ModuleResource>{}, {damaged}, {huge}}) {
         dialogs.resources = ModuleResources(std::move(resources));
@@ -204,7 +204,7 @@ TEST_F(EventFixture, DialogsThatCannotBeShown)
                                           "runModal: not the plug-in reference the host gave",
                                           "runModal: the module has no dialog resource 12345",
                                           "runModal: the module has no dialog resource 16001",
-                                          "runModal: dialog resource 16001 of unknown version 2",
+                                          "runModal: dialog resource 16001 is not an extended dialog template",
                                           "runModal: dialog resource 16001 of 32767 x 32767 units is larger than "
                                           "the screen of 1920 x 1080 pixels",
                                       }));
