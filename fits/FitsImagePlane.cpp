@@ -17,13 +17,22 @@ namespace {
 // Where CFITSIO flags a floating-point sample it stores a tiny stand-in
 // value (its FLOATNULLVALUE or DOUBLENULLVALUE), which every pass would take
 // for a sample near 0. The plane holds NaN there instead: no value at all.
+// A NaN that scaling or quantization made is no value either, though CFITSIO
+// flags none (a tile whose ZSCALE is NaN): it is flagged here. Answers
+// whether any sample is flagged.
 template <typename Sample>
-void storeNaNAtNulls(void* pixels, const int8_t* nullFlags, int64_t count)
+bool settleNulls(void* pixels, int8_t* nullFlags, int64_t count)
 {
     Sample* samples = static_cast<Sample*>(pixels);
-    for (int64_t i = 0; i < count; ++i)
+    bool anyFlagged = false;
+    for (int64_t i = 0; i < count; ++i) {
         if (nullFlags[i] != 0)
             samples[i] = std::numeric_limits<Sample>::quiet_NaN();
+        else if (std::isnan(samples[i]))
+            nullFlags[i] = 1;
+        anyFlagged |= nullFlags[i] != 0;
+    }
+    return anyFlagged;
 }
 
 }  // namespace
@@ -41,11 +50,9 @@ int32_t FitsImage::loadPlane(int32_t index, int32_t plane)
     // data that is not there. Every CFITSIO failure ends the load here,
     // with the file's status.
     bool isImage = false;
-    if (!fitsFile_.moveTo(entry.hdu, isImage) || !fitsFile_.readLastSample(plane, entry.width, entry.height))
-        return lastStatus();
-
     bool plain = false;
-    if (!readsPlainSamples(entry, plain))
+    if (!fitsFile_.moveTo(entry.hdu, isImage) || !readsPlainSamples(entry, plain) ||
+        !fitsFile_.readLastSample(plane, entry.width, entry.height, !plain))
         return lastStatus();
     holdPlaneBlock(entry);
     outputDepth = current_.bitpix == 8 ? 8 : 16;
@@ -55,10 +62,10 @@ int32_t FitsImage::loadPlane(int32_t index, int32_t plane)
     if (!fitsFile_.readPlane(format->fitsDatatype, plane, pixelCount(), pixels_, plain ? nullptr : nullFlags_,
                              anyNull))
         return lastStatus();
-    if (anyNull && current_.bitpix == -32)
-        storeNaNAtNulls<float>(pixels_, nullFlags_, pixelCount());
-    else if (anyNull && current_.bitpix == -64)
-        storeNaNAtNulls<double>(pixels_, nullFlags_, pixelCount());
+    if (!plain && current_.bitpix == -32)
+        anyNull = settleNulls<float>(pixels_, nullFlags_, pixelCount());
+    else if (!plain && current_.bitpix == -64)
+        anyNull = settleNulls<double>(pixels_, nullFlags_, pixelCount());
     // Rows without an undefined sample share the first row's flags.
     if (plain)
         std::fill_n(nullFlags_, current_.width, int8_t{0});
@@ -75,13 +82,17 @@ bool FitsImage::readsPlainSamples(const ImageEntry& entry, bool& plain)
 {
     // The samples as stored, neither tile-compressed nor scaled, and for
     // integers without a BLANK value: what CFITSIO's test per sample would
-    // find, the range pass finds with every thread.
+    // find, the range pass finds with every thread. So it does for the
+    // tiles of a compressed image without a null value, which CFITSIO does
+    // not test.
     plain = false;
     bool compressed = false;
     if (!fitsFile_.isCompressedImage(compressed))
         return false;
-    if (compressed)
+    if (compressed) {
+        plain = !fitsFile_.compressedTilesFlagNulls();
         return true;
+    }
     double blank = 0.0;
     const bool floating = entry.bitpix < 0;
     plain = fitsFile_.scaling() == FitsFile::Scaling::none &&
