@@ -7,8 +7,23 @@
 #include <fitsio.h>
 
 #include <cstdio>
+#include <cstdlib>
+
+// CFITSIO's table of random offsets for dequantizing dithered tiles: made
+// at the first such tile and kept for the life of the process, which the
+// module's is not.
+extern "C" float* fits_rand_value;
 
 namespace {
+
+// At unload, the table goes back with the module.
+struct RandomOffsets {
+    ~RandomOffsets()
+    {
+        std::free(fits_rand_value);
+        fits_rand_value = nullptr;
+    }
+} randomOffsets;
 
 fitsfile* fileOf(void* handle)
 {
