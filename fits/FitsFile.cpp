@@ -7,8 +7,23 @@
 #include <fitsio.h>
 
 #include <cstdio>
+#include <cstdlib>
+
+// CFITSIO's table of random offsets for dequantizing dithered tiles: made
+// at the first such tile and kept for the life of the process, which the
+// module's is not.
+extern "C" float* fits_rand_value;
 
 namespace {
+
+// At unload, the table goes back with the module.
+struct RandomOffsets {
+    ~RandomOffsets()
+    {
+        std::free(fits_rand_value);
+        fits_rand_value = nullptr;
+    }
+} randomOffsets;
 
 fitsfile* fileOf(void* handle)
 {
@@ -130,14 +145,17 @@ FitsFile::Scaling FitsFile::scaling()
     return !(bscale == 1.0) || !(bzero == 0.0) ? Scaling::scaled : Scaling::none;
 }
 
-bool FitsFile::readLastSample(int32_t plane, int64_t width, int64_t height)
+bool FitsFile::readLastSample(int32_t plane, int64_t width, int64_t height, bool withNullFlags)
 {
     const int before = status_;
     long lastPixel[4] = {static_cast<long>(width), static_cast<long>(height), plane, 1};
     double sample = 0.0;
     char nullFlag = 0;
     int anyNullFlag = 0;
-    ffgpxf(fileOf(handle_), TDOUBLE, lastPixel, 1, &sample, &nullFlag, &anyNullFlag, &status_);
+    if (withNullFlags)
+        ffgpxf(fileOf(handle_), TDOUBLE, lastPixel, 1, &sample, &nullFlag, &anyNullFlag, &status_);
+    else
+        ffgpxv(fileOf(handle_), TDOUBLE, lastPixel, 1, nullptr, &sample, &anyNullFlag, &status_);
     return succeeded(before, "reading the plane's last sample");
 }
 
@@ -160,4 +178,11 @@ bool FitsFile::isCompressedImage(bool& compressed)
     const int before = status_;
     compressed = fits_is_compressed_image(fileOf(handle_), &status_) != 0;
     return succeeded(before, "asking whether the image is compressed");
+}
+
+bool FitsFile::compressedTilesFlagNulls() const
+{
+    // CFITSIO's own record of the null value it found when it entered the
+    // HDU: the column number, -1 for a keyword, 0 for none.
+    return fileOf(handle_)->Fptr->cn_zblank != 0;
 }

@@ -55,9 +55,18 @@ public:
     bool readPlane(int datatype, int32_t plane, int64_t count, void* samples, int8_t* nullFlags, bool& anyNull);
     // Whether the current image is tile-compressed.
     bool isCompressedImage(bool& compressed);
+    // Whether CFITSIO tests the tiles of the current compressed image for
+    // undefined samples: only when the image has a null value (a ZBLANK
+    // column or keyword, or BLANK). Without one it drops the test even of a
+    // read with flags, and keeps the tile it decompressed without flags; a
+    // later read with flags of that tile copies them from a null pointer.
+    // Such an image must be read without flags, every time.
+    bool compressedTilesFlagNulls() const;
     // Reads the last sample of a plane of the current image and discards it:
-    // fails when the file ends before the plane does.
-    bool readLastSample(int32_t plane, int64_t width, int64_t height);
+    // fails when the file ends before the plane does. With or without null
+    // flags as the plane itself will be read: CFITSIO may keep the tile for
+    // that read.
+    bool readLastSample(int32_t plane, int64_t width, int64_t height, bool withNullFlags);
 
 private:
     // Whether the status is still 0 after the named call; a failure that

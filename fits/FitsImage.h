@@ -15,6 +15,7 @@
 #include "ImageEntry.h"
 #include "LevelMap.h"
 #include "NullValueMode.h"
+#include "SampleFormat.h"
 #include "StretchFunction.h"
 #include "WorkerThreads.h"
 
@@ -107,9 +108,9 @@ private:
     // Makes the catalogue's image the current one and gives it a block.
     void holdPlaneBlock(const ImageEntry& entry);
     void allocatePlaneBlock();
-    // computeRange, which for a plane just read without CFITSIO's null test
-    // also flags its undefined floating-point samples (flagSpecials).
-    void rangePass(bool stretched, bool flagSpecials);
+    // computeRange, which for a floating-point plane just read also settles
+    // its null flags (SampleFormat's flagSpecials or settleNulls).
+    void rangePass(bool stretched, FlagSpanProc flagSpan);
     // The null flags of a row of the plane: a plane without an undefined
     // sample keeps only its first row's, all clear, for every row.
     const int8_t* rowFlags(int32_t row) const;

@@ -12,22 +12,6 @@
 #include "ImageHost.h"
 #include "SampleFormat.h"
 
-namespace {
-
-// Where CFITSIO flags a floating-point sample it stores a tiny stand-in
-// value (its FLOATNULLVALUE or DOUBLENULLVALUE), which every pass would take
-// for a sample near 0. The plane holds NaN there instead: no value at all.
-template <typename Sample>
-void storeNaNAtNulls(void* pixels, const int8_t* nullFlags, int64_t count)
-{
-    Sample* samples = static_cast<Sample*>(pixels);
-    for (int64_t i = 0; i < count; ++i)
-        if (nullFlags[i] != 0)
-            samples[i] = std::numeric_limits<Sample>::quiet_NaN();
-}
-
-}  // namespace
-
 int32_t FitsImage::loadPlane(int32_t index, int32_t plane)
 {
     if (current_.loadedPlane != 0 && index == loadedIndex_ && plane == current_.loadedPlane)
@@ -41,11 +25,9 @@ int32_t FitsImage::loadPlane(int32_t index, int32_t plane)
     // data that is not there. Every CFITSIO failure ends the load here,
     // with the file's status.
     bool isImage = false;
-    if (!fitsFile_.moveTo(entry.hdu, isImage) || !fitsFile_.readLastSample(plane, entry.width, entry.height))
-        return lastStatus();
-
     bool plain = false;
-    if (!readsPlainSamples(entry, plain))
+    if (!fitsFile_.moveTo(entry.hdu, isImage) || !readsPlainSamples(entry, plain) ||
+        !fitsFile_.readLastSample(plane, entry.width, entry.height, !plain))
         return lastStatus();
     holdPlaneBlock(entry);
     outputDepth = current_.bitpix == 8 ? 8 : 16;
@@ -55,16 +37,12 @@ int32_t FitsImage::loadPlane(int32_t index, int32_t plane)
     if (!fitsFile_.readPlane(format->fitsDatatype, plane, pixelCount(), pixels_, plain ? nullptr : nullFlags_,
                              anyNull))
         return lastStatus();
-    if (anyNull && current_.bitpix == -32)
-        storeNaNAtNulls<float>(pixels_, nullFlags_, pixelCount());
-    else if (anyNull && current_.bitpix == -64)
-        storeNaNAtNulls<double>(pixels_, nullFlags_, pixelCount());
     // Rows without an undefined sample share the first row's flags.
     if (plain)
         std::fill_n(nullFlags_, current_.width, int8_t{0});
     current_.loadedPlane = plane;
     current_.hasNulls = anyNull;
-    rangePass(false, plain && format->flagSpecials != nullptr);
+    rangePass(false, plain ? format->flagSpecials : format->settleNulls);
     blackLevel = current_.minimum;
     whiteLevel = current_.maximum;
     loadedIndex_ = index;
@@ -75,13 +53,17 @@ bool FitsImage::readsPlainSamples(const ImageEntry& entry, bool& plain)
 {
     // The samples as stored, neither tile-compressed nor scaled, and for
     // integers without a BLANK value: what CFITSIO's test per sample would
-    // find, the range pass finds with every thread.
+    // find, the range pass finds with every thread. So it does for the
+    // tiles of a compressed image without a null value, which CFITSIO does
+    // not test.
     plain = false;
     bool compressed = false;
     if (!fitsFile_.isCompressedImage(compressed))
         return false;
-    if (compressed)
+    if (compressed) {
+        plain = !fitsFile_.compressedTilesFlagNulls();
         return true;
+    }
     double blank = 0.0;
     const bool floating = entry.bitpix < 0;
     plain = fitsFile_.scaling() == FitsFile::Scaling::none &&
@@ -228,10 +210,10 @@ int64_t FitsImage::stretchedRangeAtExtremes(StretchOperation stretch, double& mi
 
 void FitsImage::computeRange(bool stretched)
 {
-    rangePass(stretched, false);
+    rangePass(stretched, nullptr);
 }
 
-void FitsImage::rangePass(bool stretched, bool flagSpecials)
+void FitsImage::rangePass(bool stretched, FlagSpanProc flagSpan)
 {
     double minimum = DBL_MAX;
     double maximum = -DBL_MAX;
@@ -250,9 +232,9 @@ void FitsImage::rangePass(bool stretched, bool flagSpecials)
         std::array<RangeLanes, WorkerThreads::mostChunksAhead> spans;
         std::array<bool, WorkerThreads::mostChunksAhead> spanFlagged{};
         RangeLanes lanes;
-        // A plane read without CFITSIO's null test has its specials flagged
-        // here, each span just before its range; integers without any
-        // undefined sample need no flags at all.
+        // A floating-point plane just read has its null flags settled here,
+        // each span just before its range; integers without any undefined
+        // sample need no flags at all.
         const int8_t* flags = current_.hasNulls || format->flagSpecials != nullptr ? nullFlags_ : nullptr;
         auto compute = [&](int32_t, int32_t chunk) {
             const int64_t start = chunk * rangeChunkSamples;
@@ -260,7 +242,7 @@ void FitsImage::rangePass(bool stretched, bool flagSpecials)
             const size_t slot = static_cast<size_t>(chunk % ahead);
             RangeLanes& span = spans[slot];
             span = RangeLanes();
-            spanFlagged[slot] = flagSpecials && format->flagSpecials(pixels_, nullFlags_, start, end);
+            spanFlagged[slot] = flagSpan != nullptr && flagSpan(pixels_, nullFlags_, start, end);
             format->widenRange(pixels_, flags, start, end, count, span);
         };
         bool anyFlagged = false;
@@ -271,7 +253,7 @@ void FitsImage::rangePass(bool stretched, bool flagSpecials)
             return true;
         };
         WorkerThreads::run(threads, chunks, ahead, compute, finish);
-        if (flagSpecials)
+        if (flagSpan != nullptr)
             current_.hasNulls = anyFlagged;
         defined = lanes.fold(minimum, maximum);
         rawMinimum_ = minimum;

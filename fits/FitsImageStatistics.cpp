@@ -47,11 +47,13 @@ public:
     int32_t slotOf(double value) const
     {
         const bool inside = usable_ && value >= low_ && value <= high_;
-        // A value outside stands in for low, so that what follows stays finite.
-        const double v = inside ? value : low_;
         // The distance can exceed the largest double: divide first then.
-        const double distance = v - low_;
-        const double widths = std::isfinite(distance) ? distance / width_ : v / width_ - low_ / width_;
+        const double distance = value - low_;
+        const double spread = std::isfinite(distance) ? distance / width_ : value / width_ - low_ / width_;
+        // A value outside, or any value where the bins have no width (a
+        // plane of one value), has no bin: 0 stands in for its distance, so
+        // that only a number from 0 to count is converted to an integer.
+        const double widths = inside ? spread : 0.0;
         // roundHalfUp as arithmetic: widths lies from 0 to count here.
         const double truncated = static_cast<double>(static_cast<int32_t>(widths));
         const double up = truncated + static_cast<double>(truncated < widths);

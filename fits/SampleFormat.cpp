@@ -3,6 +3,7 @@
 #include <fitsio.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -86,12 +87,39 @@ bool flagSpecials(void* plane, int8_t* nullFlags, int64_t start, int64_t end)
 }
 
 template <typename Sample>
-constexpr FlagSpecialsProc flagSpecialsOf()
+bool settleNulls(void* plane, int8_t* nullFlags, int64_t start, int64_t end)
+{
+    Sample* samples = static_cast<Sample*>(plane);
+    bool anyFlagged = false;
+    // Nearly every sample is defined: it is only read.
+    for (int64_t i = start; i < end; ++i) {
+        if (nullFlags[i] != 0) {
+            samples[i] = std::numeric_limits<Sample>::quiet_NaN();
+            anyFlagged = true;
+        } else if (std::isnan(samples[i])) {
+            nullFlags[i] = 1;
+            anyFlagged = true;
+        }
+    }
+    return anyFlagged;
+}
+
+template <typename Sample>
+constexpr FlagSpanProc flagSpecialsOf()
 {
     if constexpr (std::is_same_v<Sample, float>)
         return &flagSpecials<float, uint32_t, 0x7F800000u>;
     else if constexpr (std::is_same_v<Sample, double>)
         return &flagSpecials<double, uint64_t, 0x7FF0000000000000u>;
+    else
+        return nullptr;
+}
+
+template <typename Sample>
+constexpr FlagSpanProc settleNullsOf()
+{
+    if constexpr (std::is_floating_point_v<Sample>)
+        return &settleNulls<Sample>;
     else
         return nullptr;
 }
@@ -106,7 +134,8 @@ constexpr SampleFormat formatOf(int32_t bitpix, int fitsDatatype)
             fitsDatatype,
             &convertSamples<Sample>,
             &widenRange<Sample>,
-            flagSpecialsOf<Sample>()};
+            flagSpecialsOf<Sample>(),
+            settleNullsOf<Sample>()};
 }
 
 static_assert(sizeof(int) == sizeof(int32_t));

@@ -38,12 +38,9 @@ struct RangeLanes {
 // integer plane may come without flags (null): then every sample is defined.
 using WidenRangeProc = void (*)(const void* plane, const int8_t* nullFlags, int64_t start, int64_t end,
                                 int64_t planeCount, RangeLanes& lanes);
-// For a floating-point plane read without CFITSIO's null test, the test
-// itself on the samples from start to end: a NaN or an infinity is flagged
-// undefined and becomes NaN, a zero or denormal becomes +0, as CFITSIO would
-// have stored them; every other flag is cleared. Answers whether any sample
-// was flagged.
-using FlagSpecialsProc = bool (*)(void* plane, int8_t* nullFlags, int64_t start, int64_t end);
+// A pass over the samples of a floating-point plane from start to end that
+// settles their null flags; answers whether any sample is flagged.
+using FlagSpanProc = bool (*)(void* plane, int8_t* nullFlags, int64_t start, int64_t end);
 
 struct SampleFormat {
     int32_t bitpix;
@@ -53,7 +50,18 @@ struct SampleFormat {
     int fitsDatatype;  // the CFITSIO datatype code that reads this type
     ConvertSamplesProc convert;
     WidenRangeProc widenRange;
-    FlagSpecialsProc flagSpecials;  // null for integer types, which have none
+    // Null for integer types, which have no special values. For a plane read
+    // without CFITSIO's null test, the test itself: a NaN or an infinity is
+    // flagged undefined and becomes NaN, a zero or denormal becomes +0, as
+    // CFITSIO would have stored them; every other flag is cleared.
+    FlagSpanProc flagSpecials;
+    // For a plane read with CFITSIO's null test: a flagged sample holds
+    // CFITSIO's tiny stand-in value (its FLOATNULLVALUE or DOUBLENULLVALUE),
+    // which every pass would take for a sample near 0, and becomes NaN, no
+    // value at all. A NaN that scaling or quantization made is no value
+    // either, though CFITSIO flags none (a tile whose ZSCALE is NaN): it is
+    // flagged.
+    FlagSpanProc settleNulls;
 };
 
 // The format of a BITPIX, or null when the module does not read that type.

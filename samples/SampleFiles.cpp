@@ -1,6 +1,8 @@
 #include "SampleFiles.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -229,6 +231,57 @@ void writeTiled(const std::string& path, Compression compression)
                rampValues(compressedWidth, compressedHeight, offset), options);
 }
 
+// Where the named column of the current binary table starts in its row.
+long long columnOffset(const FitsHandle& file, const char* name)
+{
+    int status = 0;
+    int column = 0;
+    fits_get_colnum(file.get(), CASEINSEN, const_cast<char*>(name), &column, &status);
+    long long offset = 0;
+    for (int before = 1; before < column; ++before) {
+        int typecode = 0;
+        long repeat = 0, width = 0;
+        fits_get_coltype(file.get(), before, &typecode, &repeat, &width, &status);
+        offset += typecode < 0 ? 8 : repeat * width;
+    }
+    file.check(status, std::string("locating the column ") + name);
+    return offset;
+}
+
+// A binary table of one HDU's columns, named C1, C2, ... after their forms.
+void appendTable(FitsHandle& file, long rows, const std::vector<std::string>& forms, const char* extname)
+{
+    std::vector<std::string> names;
+    for (size_t c = 0; c < forms.size(); ++c)
+        names.push_back("C" + std::to_string(c + 1));
+    std::vector<char*> namePointers, formPointers;
+    for (size_t c = 0; c < forms.size(); ++c) {
+        namePointers.push_back(const_cast<char*>(names[c].c_str()));
+        formPointers.push_back(const_cast<char*>(forms[c].c_str()));
+    }
+    int status = 0;
+    fits_create_tbl(file.get(), BINARY_TBL, rows, static_cast<int>(forms.size()), namePointers.data(),
+                    formPointers.data(), nullptr, extname, &status);
+    file.check(status, std::string("writing the table ") + extname);
+}
+
+std::vector<std::string> splitForms(const std::string& forms)
+{
+    std::vector<std::string> split;
+    for (size_t start = 0; start < forms.size();) {
+        const size_t end = std::min(forms.find(' ', start), forms.size());
+        split.push_back(forms.substr(start, end - start));
+        start = end + 1;
+    }
+    return split;
+}
+
+// Deletes a scratch file when it goes out of scope.
+struct ScratchFile {
+    std::string path;
+    ~ScratchFile() { std::remove(path.c_str()); }
+};
+
 // Where a tile-compressed HDU 2 keeps its tiles: the file offsets of the
 // table rows and of the heap, and the COMPRESSED_DATA column's place in a row.
 struct TileTable {
@@ -255,16 +308,7 @@ TileTable tileTable(const std::string& path)
     LONGLONG heapOffset = rowBytes * rows;
     int keyStatus = 0;
     fits_read_key(file.get(), TLONGLONG, "THEAP", &heapOffset, nullptr, &keyStatus);
-    int column = 0;
-    fits_get_colnum(file.get(), CASEINSEN, const_cast<char*>("COMPRESSED_DATA"), &column, &status);
-    long long descriptorOffset = 0;
-    for (int before = 1; before < column; ++before) {
-        int typecode = 0;
-        long repeat = 0, width = 0;
-        fits_get_coltype(file.get(), before, &typecode, &repeat, &width, &status);
-        descriptorOffset += typecode < 0 ? 8 : repeat * width;
-    }
-    file.check(status, "locating the compressed data");
+    const long long descriptorOffset = columnOffset(file, "COMPRESSED_DATA");
     return {dataStart, rowBytes, rows, dataStart + heapOffset, descriptorOffset};
 }
 
@@ -327,6 +371,38 @@ void writeImage(const std::string& path, int bitpix, const std::vector<long>& ax
                 const std::vector<double>& values, const ImageOptions& options)
 {
     writeImages(path, {ImageHdu{bitpix, axes, values, options}});
+}
+
+void writeCompressedCopy(const std::string& path, const ImageHdu& image, Compression compression,
+                         const std::vector<long>& tile)
+{
+    const ScratchFile uncompressed{path + ".uncompressed"};
+    writeImages(uncompressed.path, {image});
+    FitsHandle source = FitsHandle::openReadOnly(uncompressed.path);
+    FitsHandle file = FitsHandle::create(path);
+    int status = 0;
+    fits_set_compression_type(file.get(), compressionRequest(compression), &status);
+    if (!tile.empty()) {
+        std::vector<long> sides = tile;
+        fits_set_tile_dim(file.get(), static_cast<int>(sides.size()), sides.data(), &status);
+    }
+    fits_img_compress(source.get(), file.get(), &status);
+    file.check(status, "compressing the image");
+    file.close();
+}
+
+ImageHdu unsignedRamp(int bitpix, const std::vector<long>& axes)
+{
+    if (bitpix != SHORT_IMG && bitpix != LONG_IMG)
+        throw std::invalid_argument("an unsigned ramp is of BITPIX 16 or 32");
+    const double zero = bitpix == SHORT_IMG ? unsignedZero : 2147483648.0;
+    const double step = bitpix == SHORT_IMG ? 65.0 : 4299262.0;
+    std::vector<double> values = rampValues(static_cast<long>(pixelCount(axes)), 1);
+    for (double& value : values)
+        value = step * value - zero;
+    ImageOptions options;
+    options.bzero = zero;
+    return {bitpix, axes, values, options};
 }
 
 void writeStarField(const std::string& path, long width, long height, StarFieldFormat format)
@@ -579,6 +655,98 @@ void writeAllNanPlane(const std::string& path)
     writeImage(path, FLOAT_IMG, {32, 24, 2}, values);
 }
 
+void writeSingleTile(const std::string& path, int bitpix, Compression compression)
+{
+    const std::vector<long> axes = {singleTileWidth, singleTileHeight};
+    writeCompressedCopy(path, unsignedRamp(bitpix, axes), compression, axes);
+}
+
+void writeManyColumns(const std::string& path)
+{
+    const char* cycle[] = {"E", "J", "D", "8A", "I", "B", "L", "2E"};
+    std::vector<std::string> forms;
+    for (long c = 0; c < manyColumns; ++c)
+        forms.push_back(cycle[c % 8]);
+    FitsHandle file = FitsHandle::create(path);
+    writeHdu(file, ImageHdu{BYTE_IMG, {}, {}});
+    appendTable(file, 2, forms, "WIDE");
+    int status = 0;
+    int cards = 0;
+    fits_get_hdrspace(file.get(), &cards, nullptr, &status);
+    for (int card = cards; card < manyCards; ++card)
+        fits_write_key_lng(file.get(), ("CARD" + std::to_string(card)).c_str(), card, "one of many", &status);
+    file.check(status, "writing the table's cards");
+    writeHdu(file, ImageHdu{SHORT_IMG, {rampWidth, rampHeight}, rampValues(rampWidth, rampHeight)});
+    file.close();
+}
+
+void writeSolarTables(const std::string& path)
+{
+    // The column forms of the imager's three tables, in order.
+    const char* tables[] = {
+        "D D B J 5A I I I I I I I I 18A I I E 2I E 2E 2D I J E J 9J I J E 10A I 2E 3E J E I E B 27E B I 9E E E "
+        "9J 9J 9J I J E 2E 2E I B B 2E 9E J 9B B E I 27B 18B I I I I I I I I E I I 6E I E I I 20A 27B D I 2D I "
+        "I B B B I E E E E E B 9E 9E 9D E 9I 9J I 4A B 10B I 2D 2D J 128A B I B 2D 4A I 2D B D D 5A 3A 2E I I I "
+        "I I I I 9E E J B I I I I E E 27E 27E E E E E E E E I I I I I I I I I I I I I I I B E B B B E B 4475A "
+        "2E 2D",
+        "I 9J 2E 2D 2E E 9E",
+        "I 9A 15A E E 35A 36A 2I J E I 9J 9B 9J 9B 9E 27J I 9J D I I I 2E J D 9I 2D B 2D 2J D B E 32A 2E E I E "
+        "E E I I E 11A E 9E 27E E 9E E 9E 9B 9E E 150D 36B J J J J E E E E D D B B I I I 9E 9E D D B B I I I 9E "
+        "9E 54E J D D B 2E 9E J 2D E 9E 5A 2236A",
+    };
+    constexpr long side = 64;
+    std::vector<double> values(side * side);
+    for (long y = 0; y < side; ++y)
+        for (long x = 0; x < side; ++x)
+            pixel(values, side, x, y) = 1000.0 / (1.0 + static_cast<double>((x - 40) * (x - 40) + (y - 24) * (y - 24)) / 16.0);
+    FitsHandle file = FitsHandle::create(path);
+    writeHdu(file, ImageHdu{FLOAT_IMG, {side, side}, values});
+    const char* names[] = {"CONTROL", "INFO", "PARAMS"};
+    for (size_t t = 0; t < 3; ++t)
+        appendTable(file, 1, splitForms(tables[t]), names[t]);
+    file.close();
+}
+
+void writeNanZscale(const std::string& path, bool withUndefinedPixel)
+{
+    const std::vector<double> sky = skyValues(rampWidth * rampHeight, 1000.0, 10.0, false);
+    std::vector<float> values(sky.begin(), sky.end());
+    // CFITSIO quantizes a float as undefined only when it is written as the
+    // null value it is given, and it gives the image a ZBLANK only when it
+    // is given a null value.
+    float nullValue = -9999.0f;
+    if (withUndefinedPixel)
+        values[5 * rampWidth + 5] = nullValue;
+    {
+        FitsHandle file = FitsHandle::create(path);
+        ImageOptions options;
+        options.compression = Compression::Rice;
+        int status = 0;
+        // A dithering seed of its own, not the clock's: the same bytes every run.
+        fits_set_dither_seed(file.get(), 1, &status);
+        file.check(status, "choosing the dithering");
+        createImageHdu(file, FLOAT_IMG, {rampWidth, rampHeight}, options);
+        fits_write_imgnull(file.get(), TFLOAT, 1, static_cast<LONGLONG>(values.size()), values.data(),
+                           withUndefinedPixel ? &nullValue : nullptr, &status);
+        file.check(status, "writing pixels");
+        file.close();
+    }
+    const TileTable table = tileTable(path);
+    FitsHandle file = FitsHandle::openReadOnly(path);
+    int status = 0;
+    int type = 0;
+    fits_movabs_hdu(file.get(), 2, &type, &status);
+    file.check(status, "moving to the compressed image");
+    const long long zscale = columnOffset(file, "ZSCALE");
+    file.close();
+    Bytes bytes = readFileBytes(path);
+    // A quiet NaN, big-endian.
+    const long long at = table.rowsStart + nanZscaleRow * table.rowBytes + zscale;
+    putBigEndian32(bytes, at, 0x7ff80000u);
+    putBigEndian32(bytes, at + 4, 0);
+    writeFileBytes(path, bytes);
+}
+
 void writeTruncatedData(const std::string& path)
 {
     writeRamp16(path, 0.0);
@@ -792,6 +960,13 @@ const std::vector<SampleKind>& sampleKinds()
         {"blank_int16.fits", "64 x 48 16-bit sky with 5 BLANK pixels", writeBlankInt16, false},
         {"constant_plane.fits", "32 x 24 float image, every pixel 700.5", writeConstantPlane, false},
         {"all_nan_plane.fits", "32 x 24 x 2 float cube, plane 2 all NaN", writeAllNanPlane, false},
+        {"fpack-h-uint16.fits", "100 x 10 unsigned 16-bit ramp, one HCOMPRESS tile", [](const std::string& path) { writeSingleTile(path, 16, Compression::Hcompress); }, false},
+        {"fpack-w-uint16.fits", "100 x 10 unsigned 16-bit ramp, one Rice tile", [](const std::string& path) { writeSingleTile(path, 16, Compression::Rice); }, false},
+        {"fpack-h-uint32.fits", "100 x 10 unsigned 32-bit ramp, one HCOMPRESS tile", [](const std::string& path) { writeSingleTile(path, 32, Compression::Hcompress); }, false},
+        {"fpack-w-uint32.fits", "100 x 10 unsigned 32-bit ramp, one Rice tile", [](const std::string& path) { writeSingleTile(path, 32, Compression::Rice); }, false},
+        {"many-columns.fits", "999-column table of 10,000 cards, then a 16-bit image", writeManyColumns, false},
+        {"solar-tables.fits", "64 x 64 float image beside tables of 176, 7 and 96 columns", writeSolarTables, false},
+        {"nan-zscale.fits", "64 x 48 quantized float sky, one row's ZSCALE NaN", [](const std::string& path) { writeNanZscale(path, false); }, false},
         {"truncated-data.fits", "16-bit image cut in the middle of its data", writeTruncatedData, true},
         {"truncated-header.fits", "16-bit image cut inside its header", writeTruncatedHeader, true},
         {"garbage.fits", "5760 random bytes", writeGarbage, true},

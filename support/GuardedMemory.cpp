@@ -44,11 +44,9 @@ void* allocateGuarded(std::size_t size)
     if (size > UINT32_MAX - frontLength - guardLength)
         throw resultNoMemory;
     // An untracked block could never be told from a foreign address, so it
-    // could never be handed back.
-    if (blockRegistry.isFull()) {
-        OutputDebugStringA("MW:MEMCHECK FULL!\n");
+    // could never be handed back: the registry's room comes first.
+    if (!blockRegistry.reserve(broker))
         throw resultNoMemory;
-    }
     uint32_t blockLength = static_cast<uint32_t>(size) + frontLength + guardLength;
     void* block = nullptr;
     if (broker->allocateBlock(blockLength, &block) != 0)
@@ -90,7 +88,7 @@ void releaseGuarded(void* area)
         OutputDebugStringA("MW:NOT FREED!\n");
         return;
     }
-    blockRegistry.remove(area);
+    blockRegistry.remove(broker, area);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "FitsFixture.h"
 #include "FitsFormatPlugin.h"
 #include "FitsImage.h"
+#include "SampleFiles.h"
 
 namespace {
 
@@ -289,6 +290,64 @@ TEST_F(PlaneTest, PlanesAreReadOnlyWhenTheChoiceChangesAndBlocksAreReusedWhileTh
 
     image.close();
     EXPECT_EQ(host.liveBuffers(), 0u);
+}
+
+// CFITSIO keeps the tiles it decompressed for the next read of them, and
+// keeps no null flags with them where the image has no null value. Every
+// plane of a compressed cube, read in any order, with tiles of one or more
+// planes, is its uncompressed twin's, undefined pixels and all.
+TEST_F(PlaneTest, CompressedPlanesReadAsTheirUncompressedTwins)
+{
+    using samples::Compression;
+    struct Case {
+        const char* name;
+        int bitpix;
+        bool blank;  // two pixels hold a BLANK value
+        Compression compression;
+        std::vector<long> tile;
+    };
+    const std::vector<long> axes = {20, 10, 3};
+    const Case cases[] = {
+        {"uint16, one tile", 16, false, Compression::Rice, {20, 10, 3}},
+        {"uint16, one gzip tile", 16, false, Compression::Gzip, {20, 10, 3}},
+        {"uint16, half planes across the planes", 16, false, Compression::Rice, {10, 10, 3}},
+        {"uint16, a tile per plane", 16, false, Compression::Hcompress, {20, 10, 1}},
+        {"uint32, one tile", 32, false, Compression::Rice, {20, 10, 3}},
+        {"uint16 with BLANK, half planes across the planes", 16, true, Compression::Rice, {10, 10, 3}},
+        {"uint32 with BLANK, a tile per plane", 32, true, Compression::Hcompress, {20, 10, 1}},
+    };
+    const int32_t planeOrder[] = {1, 3, 2, 1, 3};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        samples::ImageHdu hdu = samples::unsignedRamp(c.bitpix, axes);
+        if (c.blank) {
+            hdu.options.blank = static_cast<long long>(hdu.values[7]);
+            hdu.values[2 * 200 + 7] = hdu.values[7];
+        }
+        const std::string plainPath = dir.file("plain.fits");
+        const std::string packedPath = dir.file("packed.fits");
+        samples::writeImages(plainPath, {hdu});
+        samples::writeCompressedCopy(packedPath, hdu, c.compression, c.tile);
+
+        std::vector<std::vector<double>> planes;
+        std::vector<int64_t> defined;
+        ASSERT_TRUE(image.open(plainPath.c_str(), &plugin));
+        for (int32_t p = 1; p <= 3; ++p) {
+            ASSERT_EQ(image.loadPlane(0, p), 0);
+            planes.push_back(plane());
+            defined.push_back(image.definedSampleCount());
+        }
+        EXPECT_EQ(defined, (c.blank ? std::vector<int64_t>{199, 200, 199} : std::vector<int64_t>{200, 200, 200}));
+
+        ASSERT_TRUE(image.open(packedPath.c_str(), &plugin));
+        for (int32_t p : planeOrder) {
+            SCOPED_TRACE(p);
+            ASSERT_EQ(image.loadPlane(0, p), 0);
+            expectSameValues(plane(), planes[static_cast<size_t>(p - 1)]);
+            EXPECT_EQ(image.definedSampleCount(), defined[static_cast<size_t>(p - 1)]);
+        }
+        image.close();
+    }
 }
 
 TEST_F(PlaneTest, FailedReadLeavesCfitsiosAccountOnTheDebugChannel)

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,98 @@ TEST_F(Import, AConstantPlaneIsDeliveredWhite)
     ASSERT_FALSE(host.receiver.picture.planes[0].empty());
     for (uint16_t value : host.receiver.picture.planes[0])
         ASSERT_EQ(value, 65535);
+}
+
+// Files that CFITSIO reads only when asked the right way, or that hold more
+// columns and cards than an ordinary one: each arrives as the picture of its
+// uncompressed image would.
+TEST_F(Import, ValidFilesImportAsTheirPlainImagesDo)
+{
+    using samples::Compression;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> write;
+        std::function<void(const std::string&)> plain;  // the same image, uncompressed and alone
+    };
+    const auto unsignedRamp = [](int bitpix) {
+        return [bitpix](const std::string& path) {
+            samples::writeImages(path, {samples::unsignedRamp(bitpix, {samples::singleTileWidth, samples::singleTileHeight})});
+        };
+    };
+    const auto singleTile = [](int bitpix, Compression compression) {
+        return [bitpix, compression](const std::string& path) { samples::writeSingleTile(path, bitpix, compression); };
+    };
+    const Case cases[] = {
+        {"fpack -h, uint16", singleTile(16, Compression::Hcompress), unsignedRamp(16)},
+        {"fpack -w, uint16", singleTile(16, Compression::Rice), unsignedRamp(16)},
+        {"one gzip tile, uint16", singleTile(16, Compression::Gzip), unsignedRamp(16)},
+        {"fpack -h, uint32", singleTile(32, Compression::Hcompress), unsignedRamp(32)},
+        {"fpack -w, uint32", singleTile(32, Compression::Rice), unsignedRamp(32)},
+        {"one gzip tile, uint32", singleTile(32, Compression::Gzip), unsignedRamp(32)},
+        {"a 999-column table of 10,000 cards before the image", samples::writeManyColumns,
+         [](const std::string& path) {
+             samples::writeImage(path, 16, {samples::rampWidth, samples::rampHeight},
+                                 samples::rampValues(samples::rampWidth, samples::rampHeight));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.write(path("valid.fits"));
+        c.plain(path("plain.fits"));
+        Picture plain;
+        {
+            PluginHost host(FITS_MODULE_PATH);
+            ASSERT_EQ(host.importFile(path("plain.fits")), resultSuccess);
+            plain = host.receiver.picture;
+        }
+        PluginHost host(FITS_MODULE_PATH);
+        ASSERT_EQ(host.importFile(path("valid.fits")), resultSuccess);
+        EXPECT_EQ(host.receiver.picture.width, plain.width);
+        EXPECT_EQ(host.receiver.picture.height, plain.height);
+        EXPECT_EQ(host.receiver.picture.planes, plain.planes);
+        EXPECT_TRUE(host.receiver.picture.complete());
+        expectNothingHeld(host);
+    }
+}
+
+TEST_F(Import, AnImageBesideTablesOfManyColumnsImports)
+{
+    samples::writeSolarTables(path("solar.fits"));
+    PluginHost host(FITS_MODULE_PATH);
+    ASSERT_EQ(host.importFile(path("solar.fits")), resultSuccess);
+    const Picture& picture = host.receiver.picture;
+    ASSERT_EQ(picture.width, 64);
+    ASSERT_EQ(picture.height, 64);
+    // The source's centre, FITS row 24, is the brightest pixel.
+    EXPECT_EQ(picture.planes[0][(63 - 24) * 64 + 40], 65535);
+    expectNothingHeld(host);
+}
+
+// A tile whose ZSCALE is NaN reads as NaN, which CFITSIO does not flag: it is
+// undefined all the same, black and transparent, whether or not the image
+// has flagged pixels of its own.
+TEST_F(Import, ARowScaledByNaNIsUndefined)
+{
+    for (bool withUndefinedPixel : {false, true}) {
+        SCOPED_TRACE(withUndefinedPixel);
+        samples::writeNanZscale(path("zscale.fits"), withUndefinedPixel);
+        PluginHost host(FITS_MODULE_PATH);
+        ASSERT_EQ(host.importFile(path("zscale.fits")), resultSuccess);
+        const Picture& picture = host.receiver.picture;
+        ASSERT_EQ(picture.planeCount, 2);
+        const long width = samples::rampWidth, height = samples::rampHeight;
+        for (long fitsRow = 0; fitsRow < height; ++fitsRow) {
+            for (long x = 0; x < width; ++x) {
+                const long at = (height - 1 - fitsRow) * width + x;
+                const bool undefined = fitsRow == samples::nanZscaleRow || (withUndefinedPixel && x == 5 && fitsRow == 5);
+                ASSERT_EQ(picture.planes[1][at], undefined ? 0 : 65535) << x << "," << fitsRow;
+                if (undefined) {
+                    ASSERT_EQ(picture.planes[0][at], 0) << x << "," << fitsRow;
+                }
+            }
+        }
+        expectNothingHeld(host);
+    }
 }
 
 TEST_F(Import, FilesTheUserCannotHaveEndWithTheirAlert)

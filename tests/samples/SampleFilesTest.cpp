@@ -74,10 +74,13 @@ Image readImage(fitsfile* file)
     image.values.resize(static_cast<size_t>(count));
     image.undefined.resize(static_cast<size_t>(count));
     if (count > 0) {
+        // Flags first: CFITSIO 4.2 keeps a decompressed tile for the next
+        // read, and a read with flags of a tile that a read without them
+        // kept copies its flags from a null pointer.
         int anyNull = 0;
         std::vector<double> flagged(static_cast<size_t>(count));
-        fits_read_img(file, TDOUBLE, 1, count, nullptr, image.values.data(), &anyNull, &status);
         fits_read_imgnull(file, TDOUBLE, 1, count, flagged.data(), image.undefined.data(), &anyNull, &status);
+        fits_read_img(file, TDOUBLE, 1, count, nullptr, image.values.data(), &anyNull, &status);
     }
     EXPECT_EQ(status, 0);
     return image;
@@ -170,6 +173,13 @@ TEST_F(SampleFilesTest, GoodKindsHaveTheirHdus)
         {"blank_int16.fits", {{IMAGE_HDU, 16, {64, 48}}}},
         {"constant_plane.fits", {{IMAGE_HDU, -32, {32, 24}}}},
         {"all_nan_plane.fits", {{IMAGE_HDU, -32, {32, 24, 2}}}},
+        {"fpack-h-uint16.fits", {{IMAGE_HDU, 16, {}}, {IMAGE_HDU, 16, {100, 10}}}},
+        {"fpack-w-uint16.fits", {{IMAGE_HDU, 16, {}}, {IMAGE_HDU, 16, {100, 10}}}},
+        {"fpack-h-uint32.fits", {{IMAGE_HDU, 16, {}}, {IMAGE_HDU, 32, {100, 10}}}},
+        {"fpack-w-uint32.fits", {{IMAGE_HDU, 16, {}}, {IMAGE_HDU, 32, {100, 10}}}},
+        {"many-columns.fits", {emptyPrimary, table, {IMAGE_HDU, 16, {64, 48}}}},
+        {"solar-tables.fits", {{IMAGE_HDU, -32, {64, 64}}, table, table, table}},
+        {"nan-zscale.fits", {{IMAGE_HDU, 16, {}}, {IMAGE_HDU, -32, {64, 48}}}},
     };
 
     std::set<std::string> covered;
@@ -199,9 +209,32 @@ TEST_F(SampleFilesTest, GoodKindsHaveTheirHdus)
     }
     EXPECT_EQ(covered, kindNames(false));
 
-    Fits compressed = openAt("tile-compressed.fits", 2);
+    for (const char* fileName : {"tile-compressed.fits", "fpack-h-uint16.fits", "fpack-w-uint32.fits", "nan-zscale.fits"}) {
+        Fits compressed = openAt(fileName, 2);
+        int status = 0;
+        EXPECT_TRUE(fits_is_compressed_image(compressed.get(), &status)) << fileName;
+    }
+
+    // The wide tables and their cards, as CFITSIO counts them.
+    const std::pair<const char*, std::vector<std::pair<int, int>>> tables[] = {
+        {"many-columns.fits", {{2, 999}}},
+        {"solar-tables.fits", {{2, 176}, {3, 7}, {4, 96}}},
+    };
+    for (const auto& [fileName, columns] : tables) {
+        for (const auto& [hdu, count] : columns) {
+            SCOPED_TRACE(std::string(fileName) + " HDU " + std::to_string(hdu));
+            Fits file = openAt(fileName, hdu);
+            int status = 0;
+            int found = 0;
+            fits_get_num_cols(file.get(), &found, &status);
+            EXPECT_EQ(found, count);
+        }
+    }
+    Fits many = openAt("many-columns.fits", 2);
     int status = 0;
-    EXPECT_TRUE(fits_is_compressed_image(compressed.get(), &status));
+    int cards = 0;
+    fits_get_hdrspace(many.get(), &cards, nullptr, &status);
+    EXPECT_EQ(cards, samples::manyCards);
 }
 
 struct Content {
@@ -256,6 +289,14 @@ TEST_F(SampleFilesTest, PixelsFollowTheirClosedForm)
         {"wide.fits", 1, [](long i, long, long, long) { return double(i % 256); }},
         {"constant_plane.fits", 1, [](long, long, long, long) { return 700.5; }},
         {"all_nan_plane.fits", 1, [](long i, long, long, long p) { return p == 1 ? i + 100.0 : nan; }},
+        {"fpack-h-uint16.fits", 2, [](long i, long, long, long) { return 65.0 * i; }},
+        {"fpack-w-uint16.fits", 2, [](long i, long, long, long) { return 65.0 * i; }},
+        {"fpack-h-uint32.fits", 2, [](long i, long, long, long) { return 4299262.0 * i; }},
+        {"fpack-w-uint32.fits", 2, [](long i, long, long, long) { return 4299262.0 * i; }},
+        {"many-columns.fits", 3, ramp},
+        {"solar-tables.fits", 1, [](long, long x, long y, long) {
+             return double(static_cast<float>(1000.0 / (1.0 + ((x - 40) * (x - 40) + (y - 24) * (y - 24)) / 16.0)));
+         }},
     };
 
     for (const Content& c : cases) {
@@ -307,6 +348,29 @@ TEST_F(SampleFilesTest, SkySamplesAreUndefinedWherePromised)
             }
         }
         EXPECT_EQ(undefined, c.fileName == "blank_int16.fits" ? 5 : 40 * 60);
+    }
+}
+
+TEST_F(SampleFilesTest, TheRowWhoseZscaleIsNaNReadsAsNaNThatCfitsioDoesNotFlag)
+{
+    for (bool withUndefinedPixel : {false, true}) {
+        SCOPED_TRACE(withUndefinedPixel);
+        samples::writeNanZscale(path("zscale.fits"), withUndefinedPixel);
+        Fits file = openAt("zscale.fits", 2);
+        const Image image = readImage(file.get());
+        ASSERT_EQ(image.axes, (std::vector<long>{64, 48}));
+        for (size_t k = 0; k < image.values.size(); ++k) {
+            const long x = static_cast<long>(k) % 64, y = static_cast<long>(k) / 64;
+            SCOPED_TRACE(testing::Message() << x << ", " << y);
+            const bool undefinedPixel = withUndefinedPixel && x == 5 && y == 5;
+            ASSERT_EQ(image.undefined[k] != 0, undefinedPixel);
+            // Read without the null test, the undefined pixel has a value.
+            if (y == samples::nanZscaleRow) {
+                ASSERT_TRUE(std::isnan(image.values[k]));
+            } else if (!undefinedPixel) {
+                ASSERT_LT(std::fabs(image.values[k] - 1000.0), 60.0);
+            }
+        }
     }
 }
 

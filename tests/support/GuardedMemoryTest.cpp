@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -23,7 +24,9 @@ constexpr uint32_t blockOverhead = frontLength + 4;
 
 class Probe {
 public:
-    Probe()
+    Probe() { load(); }
+    ~Probe() { unload(); }
+    void load()
     {
         handle_ = dlopen(PROBE_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
         if (handle_ == nullptr)
@@ -33,7 +36,6 @@ public:
         registeredCount = reinterpret_cast<decltype(registeredCount)>(dlsym(handle_, "ProbeRegisteredCount"));
         containers = reinterpret_cast<decltype(containers)>(dlsym(handle_, "ProbeContainers"));
     }
-    ~Probe() { unload(); }
     void unload()
     {
         if (handle_ != nullptr)
@@ -128,26 +130,68 @@ TEST_F(GuardedMemory, OverrunIsReportedAndTheBlockStillFreed)
     EXPECT_TRUE(services.liveBlocks.empty());
 }
 
-TEST_F(GuardedMemory, AFullRegistryRefusesTheNextBlock)
+// The blocks the registry takes in its own table; beyond them it grows into
+// tables it takes from the host.
+constexpr int ownCapacity = 512;
+
+TEST_F(GuardedMemory, TheRegistryGrowsIntoTheHostsMemoryAndHandsItBack)
+{
+    // Far beyond the registry's own table, released in another order than
+    // taken, so that entries leave from everywhere in the table.
+    constexpr int count = 200000;
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<void*> blocks;
+    for (int i = 0; i < count; ++i)
+        blocks.push_back(allocate(4));
+    EXPECT_EQ(probe.registeredCount(), count);
+    EXPECT_EQ(debugOutput(), "");
+    // Every block, and one table of the registry's.
+    EXPECT_EQ(services.liveBlocks.size(), static_cast<size_t>(count) + 1);
+    EXPECT_GT(services.blockRequests.size(), static_cast<size_t>(count));
+
+    for (int i = 0; i < count; i += 2)
+        probe.probeDelete(services.broker(), blocks[static_cast<size_t>(i)]);
+    EXPECT_EQ(probe.registeredCount(), count / 2);
+    // A block released twice, or an address inside a live one, is still
+    // told from every registered block, and the host is not asked.
+    const size_t liveBefore = services.liveBlocks.size();
+    probe.probeDelete(services.broker(), blocks[count / 2]);
+    probe.probeDelete(services.broker(), static_cast<uint8_t*>(blocks[count / 2 + 1]) + 2);
+    EXPECT_EQ(debugOutput(), "MW:NO SIZE!\nMW:NOT FOUND!\nMW:NO SIZE!\nMW:NOT FOUND!\n");
+    EXPECT_EQ(services.liveBlocks.size(), liveBefore);
+    clearDebugOutput();
+
+    for (int i = count - 1; i > 0; i -= 2)
+        probe.probeDelete(services.broker(), blocks[static_cast<size_t>(i)]);
+    EXPECT_EQ(probe.registeredCount(), 0);
+    EXPECT_EQ(debugOutput(), "");
+    // The registry's tables went back with the blocks.
+    EXPECT_TRUE(services.liveBlocks.empty());
+    EXPECT_TRUE(services.protocolErrors.empty());
+    // Each block is found in a few steps: a search through every block
+    // would take minutes here.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+}
+
+TEST_F(GuardedMemory, ARegistryTheHostWillNotGrowRefusesTheBlock)
 {
     std::vector<void*> tracked;
-    for (int i = 0; i < 500; ++i)
+    for (int i = 0; i < ownCapacity; ++i)
         tracked.push_back(allocate(4));
-    EXPECT_EQ(debugOutput(), "");
-    // A block the registry cannot hold could never be handed back, so the
-    // host is not even asked for it.
+    EXPECT_EQ(services.blockRequests.size(), static_cast<size_t>(ownCapacity));
+    // The registry asks for its room first: a block it could not hold could
+    // never be handed back, so the host is not even asked for it.
+    services.faults.refuseBlocksFrom = ownCapacity + 1;
     void* refused = &refused;
     EXPECT_EQ(probe.probeNew(services.broker(), 4, &refused), -108);
     EXPECT_EQ(refused, nullptr);
     EXPECT_EQ(debugOutput(), "MW:MEMCHECK FULL!\n");
-    EXPECT_EQ(services.blockRequests.size(), 500u);
-    EXPECT_EQ(probe.registeredCount(), 500);
+    EXPECT_EQ(services.blockRequests.size(), static_cast<size_t>(ownCapacity) + 1);
+    EXPECT_EQ(probe.registeredCount(), ownCapacity);
 
     clearDebugOutput();
-    probe.probeDelete(services.broker(), tracked[0]);
-    EXPECT_EQ(probe.registeredCount(), 499);
-    for (size_t i = 1; i < tracked.size(); ++i)
-        probe.probeDelete(services.broker(), tracked[i]);
+    for (void* block : tracked)
+        probe.probeDelete(services.broker(), block);
     EXPECT_EQ(probe.registeredCount(), 0);
     EXPECT_TRUE(services.liveBlocks.empty());
     EXPECT_EQ(debugOutput(), "");
@@ -217,10 +261,18 @@ TEST_F(GuardedMemory, ABlockTheHostDidNotTakeBackStaysRegistered)
 
 TEST_F(GuardedMemory, UnloadReportsBlocksStillRegistered)
 {
-    for (int i = 0; i < 3; ++i)
-        allocate(10);
-    probe.unload();
-    EXPECT_EQ(debugOutput(), "MW:INDEX NOT ZERO!\nMW:MEMORY NOT ZERO!\nMW:MEMORY NOT ZERO!\nMW:MEMORY NOT ZERO!\n");
+    for (int blocks : {3, ownCapacity + 100}) {
+        SCOPED_TRACE(blocks);
+        for (int i = 0; i < blocks; ++i)
+            allocate(10);
+        clearDebugOutput();
+        probe.unload();
+        std::string expected = "MW:INDEX NOT ZERO!\n";
+        for (int i = 0; i < blocks; ++i)
+            expected += "MW:MEMORY NOT ZERO!\n";
+        EXPECT_EQ(debugOutput(), expected);
+        probe.load();
+    }
 }
 
 TEST_F(GuardedMemory, AllocationFailsWithoutBrokerOrHostMemory)
