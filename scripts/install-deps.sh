@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, for both architectures,
 # clang with its sanitizer and libFuzzer runtimes for the fuzz tree, and the
-# Windows build's cross compilers and wine; fetches the Debian sources the
-# Windows build compiles itself into build/debian-sources.
+# Windows build's cross compilers and wine; fetches the Debian sources that
+# the build compiles itself into build/debian-sources: CFITSIO for every
+# tree, libpng for the Windows build.
 # Idempotent: adds i386 and the source entry once, runs apt-get update at
 # most once, installs only what is missing, fetches only what is not cached.
 set -euo pipefail
@@ -10,7 +11,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
   cmake g++ g++-multilib pkg-config
-  libcfitsio-dev libcfitsio-dev:i386
   libgtest-dev libgtest-dev:i386 googletest
   libpng-dev libpng-dev:i386
   zlib1g-dev zlib1g-dev:i386
@@ -21,7 +21,7 @@ packages=(
   g++-mingw-w64-i686 libz-mingw-w64-dev binutils-mingw-w64-i686
   wine wine32:i386
 )
-# The Windows build's libraries, compiled from their Debian source packages.
+# The libraries compiled from their Debian source packages.
 source_packages=(cfitsio libpng1.6)
 sources_dir=$root/build/debian-sources
 source_list=/etc/apt/sources.list.d/debian-sources.sources
