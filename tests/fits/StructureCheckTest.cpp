@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CheckedImage.h"
 #include "FakeHost.h"
 #include "FitsFixture.h"
 #include "FitsFormatPlugin.h"
@@ -15,6 +16,12 @@
 #include "StructureCheck.h"
 
 namespace {
+
+StructureVerdict verdictOf(const std::string& path)
+{
+    CheckedImage image(path.c_str());
+    return checkStructure(image);
+}
 
 struct Tiling {
     samples::Compression compression;
@@ -141,9 +148,9 @@ TEST(StructureCheckTest, HeadersThatSteerCfitsioAstrayAreRefused)
         SCOPED_TRACE(c.what);
         const std::string path = dir.file("header.fits");
         writeHeaderOnly(path, c.cards);
-        EXPECT_EQ(checkStructure(path.c_str()), c.verdict);
+        EXPECT_EQ(verdictOf(path), c.verdict);
     }
-    EXPECT_EQ(checkStructure(dir.file("missing.fits").c_str()), StructureVerdict::notFits);
+    EXPECT_EQ(verdictOf(dir.file("missing.fits")), StructureVerdict::notFits);
 }
 
 }  // namespace
