@@ -23,6 +23,8 @@ bool CheckedImage::read(uint64_t offset, uint8_t* destination, size_t count)
 {
     if (offset > size_ || count > size_ - offset)
         return false;
+    if (count == 0)
+        return true;
     // The last segment that starts at or before offset.
     auto segment = std::upper_bound(segments_.begin(), segments_.end(), offset,
                                     [](uint64_t at, const Segment& s) { return at < s.start; }) -

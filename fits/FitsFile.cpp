@@ -51,17 +51,33 @@ constexpr int openImageSlots = 256;
 struct OpenImage {
     CheckedImage* image;
     uint64_t position;
+    fitsfile* file;  // once CFITSIO has opened it
 };
 
 std::mutex openImagesLock;
 OpenImage openImages[openImageSlots];
+
+// An editor may unload the module in the middle of an import. The files
+// CFITSIO still has open then are closed with the module, so that CFITSIO's
+// memory does not stay behind; closing a read-only file touches only that
+// memory, not the checked image, which is the host's.
+struct FilesClosedWithModule {
+    ~FilesClosedWithModule()
+    {
+        for (OpenImage& open : openImages)
+            if (open.file != nullptr) {
+                int status = 0;
+                ffclos(open.file, &status);
+            }
+    }
+} filesClosedWithModule;
 
 int claimSlot(CheckedImage* image)
 {
     std::lock_guard<std::mutex> lock(openImagesLock);
     for (int slot = 0; slot < openImageSlots; ++slot)
         if (openImages[slot].image == nullptr) {
-            openImages[slot] = {image, 0};
+            openImages[slot] = {image, 0, nullptr};
             return slot;
         }
     return -1;
@@ -162,6 +178,7 @@ bool FitsFile::open(std::unique_ptr<CheckedImage> image)
         fitsfile* file = nullptr;
         ffopen(&file, name, READONLY, &status_);
         handle_ = file;
+        openImages[slot_].file = file;
     }
     return succeeded(before, "opening the file");
 }

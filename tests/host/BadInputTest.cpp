@@ -82,7 +82,9 @@ const BadInput badInputs[] = {
 };
 
 // The peak of the process's resident memory since the last reset, less
-// what it held at the reset, from the kernel's account.
+// what it held at the reset, from the Linux kernel's account; nothing
+// where there is none (the Windows build's run of this table), which
+// leaves the module's own blocks to bound.
 class ResidentGrowth {
 public:
     ResidentGrowth()
@@ -205,7 +207,7 @@ TEST_F(BadInputTest, FilesWrittenOtherwiseImportAsTheirPlainCounterparts)
 {
     // The gzip sample's plain counterpart is its own content.
     {
-        std::unique_ptr<gzFile_s, int (*)(gzFile)> in(gzopen((dir_ / "gzipped.fits.gz").c_str(), "rb"), gzclose);
+        std::unique_ptr<gzFile_s, int (*)(gzFile)> in(gzopen((dir_ / "gzipped.fits.gz").string().c_str(), "rb"), gzclose);
         ASSERT_TRUE(in);
         std::vector<char> bytes(1 << 20);
         const int length = gzread(in.get(), bytes.data(), static_cast<unsigned>(bytes.size()));
