@@ -137,12 +137,12 @@ bool namedInPlace(const char* card, const std::string& name)
     return true;
 }
 
-bool isPrintable(const char* card)
+// CFITSIO reads a card as a C string, so a zero byte would end its value
+// where the check's goes on; any other byte both read alike, and a
+// comment may hold what it likes.
+bool readsWhole(const char* card)
 {
-    for (size_t i = 0; i < HeaderCards::cardLength; ++i)
-        if (card[i] < 32 || card[i] > 126)
-            return false;
-    return true;
+    return std::memchr(card, '\0', HeaderCards::cardLength) == nullptr;
 }
 
 // The value up to its comment, without the blanks around it.
@@ -302,7 +302,7 @@ bool HeaderCards::add(const char* card)
     if (leading_.size() < leadingCount)
         leading_.push_back(name);
     const std::string rest(card + keywordLength, cardLength - keywordLength);
-    bool canonical = interpretation.canonicalName && isPrintable(card) && namedInPlace(card, name);
+    bool canonical = interpretation.canonicalName && readsWhole(card) && namedInPlace(card, name);
     if (interpretation.kind == Kind::none) {
         // END has neither value nor comment.
         oneWay_ = oneWay_ && canonical && rest.find_first_not_of(' ') == std::string::npos;
