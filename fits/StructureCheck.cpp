@@ -516,9 +516,10 @@ StructureVerdict checkHeader(const HeaderCards& cards, bool primary, HduLayout& 
         layout.table = true;
     }
     if (binaryTable) {
-        // CFITSIO's ffbinit puts the next HDU after the heap start plus
-        // PCOUNT, so the heap must start inside the data, as the standard
-        // has it, for the two places to agree within the padding.
+        // CFITSIO's ffbinit puts the next HDU behind the heap start plus
+        // PCOUNT, and the walk goes where it does. The heap must start
+        // within the data, as the standard has it, so that this place lies
+        // no nearer than the end of the data the check reads.
         const int64_t tableBytes = dataBytes - pcount;
         int64_t heapStart = tableBytes;
         if (!optionalInteger(cards, "THEAP", tableBytes, dataBytes, heapStart))
