@@ -13,7 +13,6 @@ extern "C" {
 
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 
 #include "CheckedImage.h"
 
@@ -44,7 +43,8 @@ void reportFailure(const char* call, int status)
 // module in the driver table of the module's own CFITSIO. CFITSIO names an
 // open file of a driver by an int, so the images it has open stand in a
 // table, each by its slot; the name CFITSIO is given is the slot's number
-// behind the driver's prefix.
+// behind the driver's prefix. CFITSIO, built without its thread support,
+// is called on the host's one thread only, so the table takes no lock.
 char checkedPrefix[] = "checked://";
 constexpr int openImageSlots = 256;
 
@@ -54,7 +54,6 @@ struct OpenImage {
     fitsfile* file;  // once CFITSIO has opened it
 };
 
-std::mutex openImagesLock;
 OpenImage openImages[openImageSlots];
 
 // An editor may unload the module in the middle of an import. The files
@@ -74,7 +73,6 @@ struct FilesClosedWithModule {
 
 int claimSlot(CheckedImage* image)
 {
-    std::lock_guard<std::mutex> lock(openImagesLock);
     for (int slot = 0; slot < openImageSlots; ++slot)
         if (openImages[slot].image == nullptr) {
             openImages[slot] = {image, 0, nullptr};
@@ -85,7 +83,6 @@ int claimSlot(CheckedImage* image)
 
 void releaseSlot(int slot)
 {
-    std::lock_guard<std::mutex> lock(openImagesLock);
     openImages[slot] = {};
 }
 
