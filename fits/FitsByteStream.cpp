@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "ByteChunks.h"
+
 namespace {
 
 constexpr size_t chunkSize = 65536;
@@ -20,10 +22,6 @@ constexpr unsigned char gzipMagic[2] = {0x1f, 0x8b};
 constexpr unsigned char otherMagics[][2] = {
     {'P', 'K'}, {0x1f, 0x1e}, {0x1f, 0x9d}, {0x1f, 0xa0}, {'B', 'Z'},
 };
-// CFITSIO trusts the gzip trailer of a file above this size only after it
-// has added 4 GiB until the claim exceeds the compressed size.
-constexpr uint64_t trailerAdjustmentThreshold = 10000;
-constexpr uint64_t gzipSizeModulus = uint64_t{1} << 32;
 
 }  // namespace
 
@@ -59,15 +57,10 @@ FitsByteStream::FitsByteStream(const char* path)
         if (std::memcmp(magic, gzipMagic, 2) == 0)
             kind_ = Kind::gzip;
     }
-    if (kind_ == Kind::gzip && fileSize_ >= 4) {
-        unsigned char trailer[4] = {};
-        if (std::fseek(file_.get(), -4, SEEK_END) == 0 && std::fread(trailer, 1, 4, file_.get()) == 4)
-            trailerSize_ = uint32_t{trailer[0]} | uint32_t{trailer[1]} << 8 | uint32_t{trailer[2]} << 16 |
-                           uint32_t{trailer[3]} << 24;
-    }
     std::rewind(file_.get());
     if (kind_ == Kind::gzip) {
         inflater_ = std::make_unique<Inflater>();
+        // zlib checks the member's CRC and its length against the trailer.
         inflater_->initialised = inflateInit2(&inflater_->stream, 15 + 16) == Z_OK;
         inflater_->damaged = !inflater_->initialised;
     }
@@ -75,11 +68,24 @@ FitsByteStream::FitsByteStream(const char* path)
 
 FitsByteStream::~FitsByteStream() = default;
 
+bool FitsByteStream::seekFile(uint64_t offset)
+{
+    if (offset == filePosition_)
+        return true;
+    if (fseeko(file_.get(), static_cast<off_t>(offset), SEEK_SET) != 0)
+        return false;
+    filePosition_ = offset;
+    return true;
+}
+
 size_t FitsByteStream::read(uint8_t* destination, size_t count)
 {
     size_t arrived = 0;
     if (kind_ == Kind::plain) {
-        arrived = std::fread(destination, 1, count, file_.get());
+        if (seekFile(position_)) {
+            arrived = std::fread(destination, 1, count, file_.get());
+            filePosition_ += arrived;
+        }
     } else if (kind_ == Kind::gzip) {
         // zlib counts in 32 bits.
         while (arrived < count) {
@@ -91,6 +97,8 @@ size_t FitsByteStream::read(uint8_t* destination, size_t count)
         }
     }
     position_ += arrived;
+    if (sink_ != nullptr)
+        sink_->append(destination, arrived);
     return arrived;
 }
 
@@ -110,7 +118,6 @@ size_t FitsByteStream::readInflated(uint8_t* destination, size_t count)
             stream.next_in = inflater.input.data();
             stream.avail_in = static_cast<uInt>(got);
         }
-        // zlib checks the member's CRC and its length against the trailer.
         const int answer = inflate(&stream, Z_NO_FLUSH);
         if (answer == Z_STREAM_END)
             inflater.ended = true;
@@ -120,38 +127,38 @@ size_t FitsByteStream::readInflated(uint8_t* destination, size_t count)
     return count - stream.avail_out;
 }
 
-bool FitsByteStream::skip(uint64_t count)
+uint64_t FitsByteStream::skipUpTo(uint64_t count)
 {
-    if (kind_ == Kind::plain) {
-        // Seeking past the end succeeds, so the size decides.
-        if (count > fileSize_ - position_ ||
-            fseeko(file_.get(), static_cast<off_t>(position_ + count), SEEK_SET) != 0)
-            return false;
-        position_ += count;
-        return true;
+    if (kind_ == Kind::plain && sink_ == nullptr) {
+        const uint64_t there = count < fileSize_ - position_ ? count : fileSize_ - position_;
+        position_ += there;
+        return there;
     }
     std::vector<uint8_t> scratch(chunkSize);
-    while (count > 0) {
-        const size_t step = count < chunkSize ? static_cast<size_t>(count) : chunkSize;
-        if (read(scratch.data(), step) != step)
-            return false;
-        count -= step;
+    uint64_t passed = 0;
+    while (passed < count) {
+        const size_t step = count - passed < chunkSize ? static_cast<size_t>(count - passed) : chunkSize;
+        const size_t got = read(scratch.data(), step);
+        passed += got;
+        if (got < step)
+            break;
     }
-    return true;
+    return passed;
 }
 
-bool FitsByteStream::sizeClaimHolds()
+bool FitsByteStream::endsHere()
 {
     if (kind_ != Kind::gzip)
         return true;
-    std::vector<uint8_t> scratch(chunkSize);
-    while (read(scratch.data(), scratch.size()) == scratch.size()) {
-    }
-    if (!inflater_->ended)
+    uint8_t next = 0;
+    return read(&next, 1) == 0 && inflater_->ended;
+}
+
+bool FitsByteStream::readFileAt(uint64_t offset, uint8_t* destination, size_t count)
+{
+    if (kind_ != Kind::plain || offset > fileSize_ || count > fileSize_ - offset || !seekFile(offset))
         return false;
-    uint64_t claim = trailerSize_;
-    if (sizeof(size_t) > 4 && fileSize_ > trailerAdjustmentThreshold)
-        while (claim < fileSize_)
-            claim += gzipSizeModulus;
-    return claim == position_;
+    const size_t got = std::fread(destination, 1, count, file_.get());
+    filePosition_ += got;
+    return got == count;
 }

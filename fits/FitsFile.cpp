@@ -5,6 +5,11 @@
 #include "Platform.h"
 
 #include <fitsio.h>
+// The driver interface is declared in CFITSIO's own header, outside the
+// C linkage of fitsio.h.
+extern "C" {
+#include <fitsio2.h>
+}
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +18,8 @@
 // at the first such tile and kept for the life of the process, which the
 // module's is not.
 extern "C" float* fits_rand_value;
+
+#include "CheckedImage.h"
 
 namespace {
 
@@ -46,6 +53,102 @@ void reportFailure(const char* call, int status)
     }
 }
 
+// CFITSIO's I/O driver for checked images, registered once per load of the
+// module in the driver table of the module's own CFITSIO. CFITSIO names an
+// open file of a driver by an int, so the images it has open stand in a
+// table, each by its slot; the name CFITSIO is given is the slot's number
+// behind the driver's prefix. CFITSIO, built without its thread support,
+// is called on the host's one thread only, so the table takes no lock.
+char checkedPrefix[] = "checked://";
+constexpr int openImageSlots = 256;
+
+struct OpenImage {
+    CheckedImage* image;
+    uint64_t position;
+    fitsfile* file;  // once CFITSIO has opened it
+};
+
+OpenImage openImages[openImageSlots];
+
+// An editor may unload the module in the middle of an import. The files
+// CFITSIO still has open then are closed with the module, so that CFITSIO's
+// memory does not stay behind; closing a read-only file touches only that
+// memory, not the checked image, which is the host's.
+struct FilesClosedWithModule {
+    ~FilesClosedWithModule()
+    {
+        for (OpenImage& open : openImages)
+            if (open.file != nullptr) {
+                int status = 0;
+                ffclos(open.file, &status);
+            }
+    }
+} filesClosedWithModule;
+
+int claimSlot(CheckedImage* image)
+{
+    for (int slot = 0; slot < openImageSlots; ++slot)
+        if (openImages[slot].image == nullptr) {
+            openImages[slot] = {image, 0, nullptr};
+            return slot;
+        }
+    return -1;
+}
+
+void releaseSlot(int slot)
+{
+    openImages[slot] = {};
+}
+
+int openChecked(char* name, int mode, int* handle)
+{
+    char* end = nullptr;
+    const long slot = std::strtol(name, &end, 10);
+    if (mode != READONLY || end == name || *end != '\0' || slot < 0 || slot >= openImageSlots ||
+        openImages[slot].image == nullptr)
+        return FILE_NOT_OPENED;
+    openImages[slot].position = 0;
+    *handle = static_cast<int>(slot);
+    return 0;
+}
+
+int closeChecked(int)
+{
+    return 0;
+}
+
+int checkedSize(int handle, LONGLONG* size)
+{
+    *size = static_cast<LONGLONG>(openImages[handle].image->size());
+    return 0;
+}
+
+int seekChecked(int handle, LONGLONG offset)
+{
+    if (offset < 0 || static_cast<uint64_t>(offset) > openImages[handle].image->size())
+        return END_OF_FILE;
+    openImages[handle].position = static_cast<uint64_t>(offset);
+    return 0;
+}
+
+int readChecked(int handle, void* buffer, long count)
+{
+    OpenImage& open = openImages[handle];
+    if (count < 0 || static_cast<uint64_t>(count) > open.image->size() - open.position)
+        return END_OF_FILE;
+    if (!open.image->read(open.position, static_cast<uint8_t*>(buffer), static_cast<size_t>(count)))
+        return READ_ERROR;
+    open.position += static_cast<uint64_t>(count);
+    return 0;
+}
+
+int registerCheckedDriver()
+{
+    return fits_register_driver(checkedPrefix, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, openChecked,
+                                nullptr, nullptr, closeChecked, nullptr, checkedSize, nullptr, seekChecked,
+                                readChecked, nullptr);
+}
+
 }  // namespace
 
 static_assert(FitsFile::notFitsStatus == UNKNOWN_REC);
@@ -63,26 +166,47 @@ bool FitsFile::succeeded(int before, const char* call)
     return status_ == 0;
 }
 
-bool FitsFile::open(const char* path)
+FitsFile::FitsFile() = default;
+
+FitsFile::~FitsFile()
 {
-    // The path is taken literally: CFITSIO's extended file-name syntax would
-    // read "star[1].fits" as an HDU of "star".
+    close();
+}
+
+bool FitsFile::open(std::unique_ptr<CheckedImage> image)
+{
     const int before = status_;
-    fitsfile* file = nullptr;
-    fits_open_diskfile(&file, path, READONLY, &status_);
-    handle_ = file;
+    static const int registration = registerCheckedDriver();
+    if (status_ == 0)
+        status_ = registration;
+    image_ = std::move(image);
+    slot_ = status_ == 0 ? claimSlot(image_.get()) : -1;
+    if (status_ == 0 && slot_ < 0)
+        status_ = TOO_MANY_FILES;
+    if (status_ == 0) {
+        char name[sizeof checkedPrefix + 16];
+        std::snprintf(name, sizeof name, "%s%d", checkedPrefix, slot_);
+        fitsfile* file = nullptr;
+        ffopen(&file, name, READONLY, &status_);
+        handle_ = file;
+        openImages[slot_].file = file;
+    }
     return succeeded(before, "opening the file");
 }
 
 void FitsFile::close()
 {
     status_ = 0;
-    if (handle_ == nullptr)
-        return;
-    // A status of its own: the file is closed whatever the shared status holds.
-    int closeStatus = 0;
-    ffclos(fileOf(handle_), &closeStatus);
-    handle_ = nullptr;
+    if (handle_ != nullptr) {
+        // A status of its own: the file is closed whatever the shared status holds.
+        int closeStatus = 0;
+        ffclos(fileOf(handle_), &closeStatus);
+        handle_ = nullptr;
+    }
+    if (slot_ >= 0)
+        releaseSlot(slot_);
+    slot_ = -1;
+    image_.reset();
 }
 
 bool FitsFile::hduCount(int& count)

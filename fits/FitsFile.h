@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+class CheckedImage;
 
 // The one translation of a CFITSIO failure into the module's: the status is
 // raised as a plain int, which the entry point answers with -50.
@@ -22,8 +25,8 @@ public:
     // a file that does not start with a primary header.
     static constexpr int notFitsStatus = 252;
 
-    FitsFile() = default;
-    ~FitsFile() { close(); }
+    FitsFile();
+    ~FitsFile();
     FitsFile(const FitsFile&) = delete;
     FitsFile& operator=(const FitsFile&) = delete;
 
@@ -33,8 +36,11 @@ public:
     // A failure the module found before CFITSIO read the file.
     void refuse(int status) { status_ = status; }
 
-    // Opens read-only. Each call answers whether the status is still 0.
-    bool open(const char* path);
+    // Opens the checked image of a file read-only: CFITSIO reads it through
+    // the module's own driver and sees nothing else. The image is kept
+    // until the file is closed. Each call answers whether the status is
+    // still 0.
+    bool open(std::unique_ptr<CheckedImage> image);
     // Closes the file, if open, and clears the status.
     void close();
 
@@ -75,4 +81,6 @@ private:
 
     void* handle_ = nullptr;  // CFITSIO's fitsfile, kept opaque to the rest of the module
     int status_ = 0;
+    std::unique_ptr<CheckedImage> image_;
+    int slot_ = -1;  // the image's place in the driver's table while CFITSIO has it open
 };

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
+#include "CheckedImage.h"
 #include "SampleFormat.h"
 #include "StructureCheck.h"
 #include "SuiteRef.h"
@@ -48,8 +50,10 @@ bool FitsImage::open(const char* path, ImageHost* owner)
         return false;
     owner_ = owner;
 
-    // CFITSIO sees only files whose structure the module has read first.
-    switch (checkStructure(path)) {
+    // CFITSIO sees only what the module has read of the file first, which
+    // is opened once.
+    auto checked = std::make_unique<CheckedImage>(path);
+    switch (checkStructure(*checked)) {
     case StructureVerdict::sound:
         break;
     case StructureVerdict::notFits:
@@ -61,7 +65,7 @@ bool FitsImage::open(const char* path, ImageHost* owner)
     }
 
     int hduCount = 0;
-    if (!fitsFile_.open(path) || !fitsFile_.hduCount(hduCount) || hduCount <= 0)
+    if (!fitsFile_.open(std::move(checked)) || !fitsFile_.hduCount(hduCount) || hduCount <= 0)
         return false;
 
     catalogue_.reserve(static_cast<size_t>(hduCount));

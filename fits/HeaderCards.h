@@ -1,6 +1,12 @@
-// One HDU header as the structure checks read it: 80-character cards up to
-// END, of which the cards of the structural keywords are kept by name and
-// their values parsed as the FITS standard writes them.
+// One HDU header as the structure checks read it, and as CFITSIO is then
+// given it: 80-character cards up to END. CFITSIO 4.2.0 names a card by
+// what it holds up to the first blank or '=' (and by the words behind
+// HIERARCH), finds keywords whatever their case, takes the first match
+// from where it last read, and reads a value behind any '='. So every card
+// that CFITSIO or the check interprets must be written in the one
+// canonical form and only once, or the header cannot be trusted; every
+// other card that is not canonical is given to CFITSIO blank, so that it
+// can read nothing the check did not.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +20,14 @@ public:
 
     enum class Value { missing, valid, invalid };
 
-    // Takes one card; answers true when it is the END card.
+    // Takes one card; answers true when it is the END card, in any form
+    // CFITSIO takes for one.
     bool add(const char* card);
-    // A kept keyword seen twice: CFITSIO reads one occurrence here and
-    // another there, so no single reading can be checked.
-    bool hasDuplicate() const { return duplicate_; }
+    // Whether every card that is interpreted is canonical and the only one
+    // of its name.
+    bool readsOneWay() const { return oneWay_; }
+    // The cards taken so far as CFITSIO is to read them.
+    const std::string& served() const { return served_; }
 
     bool has(const std::string& keyword) const { return cards_.count(keyword) != 0; }
     // Whether the header's first cards carry these keywords, in this order.
@@ -40,9 +49,11 @@ private:
     // The value field of a kept card, or nothing when it has no value.
     const std::string* valueField(const std::string& keyword) const;
 
-    std::map<std::string, std::string> cards_;  // keyword to the card's columns 11 to 80
-    std::vector<std::string> leading_;           // the keywords of the first cards, in order
-    bool duplicate_ = false;
+    // Every interpreted keyword, by its canonical name, to the card's columns 11 to 80.
+    std::map<std::string, std::string> cards_;
+    std::vector<std::string> leading_;  // the keywords of the first cards, in order
+    std::string served_;
+    bool oneWay_ = true;
 };
 
 // The digits behind prefix, when keyword is prefix followed by a number

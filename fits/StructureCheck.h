@@ -4,7 +4,8 @@
 // convert overflows its message buffer, a zero tile size divides by zero, a
 // damaged tile sends its decoders past their buffers, and sizes taken from
 // the file become allocations. The check walks the HDUs as CFITSIO will
-// and refuses what CFITSIO would choke on.
+// and refuses what CFITSIO would choke on; it makes of the file the image
+// that CFITSIO is then given, which holds only what the check read.
 #pragma once
 
 enum class StructureVerdict {
@@ -13,4 +14,7 @@ enum class StructureVerdict {
     damaged,  // a FITS file whose structure cannot be trusted
 };
 
-StructureVerdict checkStructure(const char* path);
+class CheckedImage;
+
+// Reads the image's file and adds to the image what CFITSIO may read of it.
+StructureVerdict checkStructure(CheckedImage& image);

@@ -86,4 +86,40 @@ void replaceCardValue(Bytes& bytes, const std::string& keyword, const std::strin
     throw std::runtime_error("no " + keyword + " card in the file");
 }
 
+namespace {
+
+std::size_t findCard(const Bytes& bytes, const std::string& keyword)
+{
+    std::string padded = keyword;
+    padded.resize(keywordLength, ' ');
+    for (std::size_t card = 0; card + cardLength <= bytes.size(); card += cardLength)
+        if (std::memcmp(&bytes[card], padded.data(), keywordLength) == 0)
+            return card;
+    throw std::runtime_error("no " + keyword + " card in the file");
+}
+
+}  // namespace
+
+void replaceCard(Bytes& bytes, const std::string& keyword, const std::string& card)
+{
+    std::string padded = card;
+    padded.resize(cardLength, ' ');
+    std::memcpy(&bytes[findCard(bytes, keyword)], padded.data(), cardLength);
+}
+
+void insertCardBefore(Bytes& bytes, const std::string& keyword, const std::string& card)
+{
+    constexpr std::size_t blockLength = 2880;
+    const std::size_t at = findCard(bytes, keyword);
+    std::size_t end = at;
+    while (std::memcmp(&bytes.at(end), "END     ", keywordLength) != 0)
+        end += cardLength;
+    if ((end + cardLength) % blockLength == 0)
+        throw std::runtime_error("no room for another card in the header of " + keyword);
+    std::memmove(&bytes[at + cardLength], &bytes[at], end + cardLength - at);
+    std::string padded = card;
+    padded.resize(cardLength, ' ');
+    std::memcpy(&bytes[at], padded.data(), cardLength);
+}
+
 }  // namespace samples

@@ -24,4 +24,12 @@ void replaceIntegerCard(Bytes& bytes, const std::string& keyword, long long valu
 // header has such a card.
 void replaceCardValue(Bytes& bytes, const std::string& keyword, const std::string& text);
 
+// Writes card (padded to 80 characters) over the first card in the file
+// whose columns 1 to 8 hold keyword. Throws when no header has one.
+void replaceCard(Bytes& bytes, const std::string& keyword, const std::string& card);
+// Writes card in front of the first card in the file whose columns 1 to 8
+// hold keyword; the cards behind it move down by one, into the free room
+// behind its header's END card. Throws when there is no such card or no room.
+void insertCardBefore(Bytes& bytes, const std::string& keyword, const std::string& card);
+
 }  // namespace samples

@@ -6,7 +6,11 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <cstdio>
+#include <memory>
 #include <stdexcept>
+
+#include <zlib.h>
 
 #include "FileBytes.h"
 #include "FitsHandle.h"
@@ -620,6 +624,25 @@ void writeGzipped(const std::string& path)
     writeRamp16(path, 0.0);
 }
 
+void writeUnpadded(const std::string& path)
+{
+    writeUint8(path);
+    Bytes bytes = readFileBytes(path);
+    bytes.resize(2880 + 16 * 16);
+    writeFileBytes(path, bytes);
+}
+
+void writeForeignCards(const std::string& path)
+{
+    // Written behind CFITSIO's back, which would make the names upper case.
+    writeUint8(path);
+    Bytes bytes = readFileBytes(path);
+    for (const char* card : {"HIERARCH ESO DET CHIP1 ID = 'ccd51' / detector chip", "HIERARCH ESO TEL AIRM START = 1.234",
+                             "object  = 'M 31'", "Observer= 'night assistant'"})
+        insertCardBefore(bytes, "END", card);
+    writeFileBytes(path, bytes);
+}
+
 void writeZeroLengthAxis(const std::string& path)
 {
     writeImage(path, SHORT_IMG, {10, 0}, {});
@@ -905,6 +928,184 @@ void writeGzipClaim(const std::string& path)
     writeFileBytes(path, bytes);
 }
 
+namespace {
+
+Bytes zeroTiledBytes(const std::string& path)
+{
+    writeTiled(path, Compression::Rice);
+    Bytes bytes = readFileBytes(path);
+    replaceCardValue(bytes, "ZTILE1", std::string(19, ' ') + "0");
+    return bytes;
+}
+
+void writeZeroTiledWithCard(const std::string& path, const std::string& keyword, const std::string& card)
+{
+    Bytes bytes = zeroTiledBytes(path);
+    replaceCard(bytes, keyword, card);
+    writeFileBytes(path, bytes);
+}
+
+void writeTiledWithCardBefore(const std::string& path, Compression compression, const std::string& keyword,
+                              const std::string& card)
+{
+    writeTiled(path, compression);
+    Bytes bytes = readFileBytes(path);
+    insertCardBefore(bytes, keyword, card);
+    writeFileBytes(path, bytes);
+}
+
+void writeUint8WithCardBefore(const std::string& path, const std::string& keyword, const std::string& card)
+{
+    writeUint8(path);
+    Bytes bytes = readFileBytes(path);
+    insertCardBefore(bytes, keyword, card);
+    writeFileBytes(path, bytes);
+}
+
+// The multi-extension sample with a card added to its table (HDU 3).
+void writeTableWithCard(const std::string& path, const std::string& card)
+{
+    writeMultiExtension(path);
+    Bytes bytes = readFileBytes(path);
+    // The table's TFIELDS is the first one in the file.
+    insertCardBefore(bytes, "TTYPE1", card);
+    writeFileBytes(path, bytes);
+}
+
+}  // namespace
+
+void writeUnpaddedZimage(const std::string& path)
+{
+    writeZeroTiledWithCard(path, "ZIMAGE", "ZIMAGE=                      T");
+}
+
+void writeNbspTile(const std::string& path)
+{
+    writeZeroTiledWithCard(path, "ZTILE1", "ZTILE1  \xa0=                   0");
+}
+
+void writeNbspZimage(const std::string& path)
+{
+    writeZeroTiledWithCard(path, "ZIMAGE", "ZIMAGE\xa0=                    T");
+}
+
+void writeHierarchZimage(const std::string& path)
+{
+    writeZeroTiledWithCard(path, "ZIMAGE", "HIERARCH ZIMAGE = T");
+}
+
+void writeLowercaseTile(const std::string& path)
+{
+    writeTiledWithCardBefore(path, Compression::Rice, "ZTILE1", "ztile1  =                    0");
+}
+
+void writeUnpaddedTile(const std::string& path)
+{
+    writeTiledWithCardBefore(path, Compression::Rice, "ZTILE1", "ZTILE1=                      0");
+}
+
+void writeHierarchTile(const std::string& path)
+{
+    writeTiledWithCardBefore(path, Compression::Rice, "ZTILE1", "HIERARCH ZTILE1 = 0");
+}
+
+void writeBlankXtension(const std::string& path)
+{
+    Bytes bytes = zeroTiledBytes(path);
+    // The first XTENSION card is the tile table's.
+    replaceCard(bytes, "XTENSION", "XTENSION= ' BINTABLE'");
+    writeFileBytes(path, bytes);
+}
+
+void writeLowercaseCompression(const std::string& path)
+{
+    writeTiledWithCardBefore(path, Compression::Gzip, "ZCMPTYPE", "zcmptype= 'RICE_1'");
+}
+
+void writeTheapBeyond(const std::string& path)
+{
+    // The table's rows and its empty heap end within its first block.
+    writeTableWithCard(path, "THEAP   =                 5760");
+}
+
+void writeTheapSpelled(const std::string& path)
+{
+    writeTableWithCard(path, "THEAPX  =                 5760");
+}
+
+void writeHierarchPcount(const std::string& path)
+{
+    writeUint8WithCardBefore(path, "END", "HIERARCH PCOUNT = 2880");
+}
+
+void writeUnpaddedPcount(const std::string& path)
+{
+    writeUint8WithCardBefore(path, "END", "PCOUNT=                   2880");
+}
+
+void writeEndEquals(const std::string& path)
+{
+    writeUint8WithCardBefore(path, "NAXIS2", "END=");
+}
+
+void writeGzipBomb(const std::string& path, unsigned long long zeroBytes)
+{
+    // Written plain beside it first: CFITSIO compresses a file it writes under a .gz name.
+    const std::string plain = path + ".plain";
+    writeImage(plain, SHORT_IMG, {2, 2}, {0.0, 1.0, 2.0, 3.0});
+    Bytes image = readFileBytes(plain);
+    std::remove(plain.c_str());
+    // A raw deflate stream in blocks that each end on a full flush, which
+    // forgets what came before: the block of a mebibyte of zeros, made
+    // once, stands for every one of them.
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("cannot start deflate");
+    const auto compress = [&](Bytes input, int flush) {
+        Bytes output(deflateBound(&stream, static_cast<uLong>(input.size())) + 64);
+        stream.next_in = input.data();
+        stream.avail_in = static_cast<uInt>(input.size());
+        stream.next_out = output.data();
+        stream.avail_out = static_cast<uInt>(output.size());
+        deflate(&stream, flush);
+        output.resize(output.size() - stream.avail_out);
+        return output;
+    };
+    constexpr unsigned long long zeroChunk = 1ull << 20;
+    const Bytes header = {0x1f, 0x8b, 8, 0, 0, 0, 0, 0, 0, 3};
+    const Bytes imageBlocks = compress(image, Z_FULL_FLUSH);
+    const Bytes zeroBlock = compress(Bytes(zeroChunk), Z_FULL_FLUSH);
+    const Bytes rest = compress(Bytes(static_cast<size_t>(zeroBytes % zeroChunk)), Z_FINISH);
+    deflateEnd(&stream);
+
+    uLong crc = crc32(0, image.data(), static_cast<uInt>(image.size()));
+    const Bytes zeros(zeroChunk);
+    const uLong zeroCrc = crc32(0, zeros.data(), static_cast<uInt>(zeroChunk));
+    for (unsigned long long i = 0; i < zeroBytes / zeroChunk; ++i)
+        crc = crc32_combine(crc, zeroCrc, static_cast<z_off_t>(zeroChunk));
+    crc = crc32_combine(crc, crc32(0, zeros.data(), static_cast<uInt>(zeroBytes % zeroChunk)),
+                        static_cast<z_off_t>(zeroBytes % zeroChunk));
+    const unsigned long long total = image.size() + zeroBytes;
+    Bytes trailer;
+    for (unsigned long long word : {static_cast<unsigned long long>(crc), total})
+        for (int i = 0; i < 4; ++i)
+            trailer.push_back(static_cast<unsigned char>(word >> (8 * i)));
+
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+    const auto put = [&](const Bytes& bytes) {
+        if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
+            throw std::runtime_error("cannot write " + path);
+    };
+    put(header);
+    put(imageBlocks);
+    for (unsigned long long i = 0; i < zeroBytes / zeroChunk; ++i)
+        put(zeroBlock);
+    put(rest);
+    put(trailer);
+    if (std::fclose(file.release()) != 0)
+        throw std::runtime_error("cannot write " + path);
+}
+
 void writeCubeWithoutLastPlane(const std::string& path)
 {
     ImageOptions options;
@@ -956,6 +1157,8 @@ const std::vector<SampleKind>& sampleKinds()
         {"tile-compressed.fits", "128 x 96 16-bit ramp, Rice tile-compressed", writeTileCompressed, false},
         {"gzipped.fits.gz", "64 x 48 16-bit ramp in a gzip-compressed file", writeGzipped, false},
         {"zero-axis.fits", "16-bit image with NAXIS2 = 0", writeZeroLengthAxis, false},
+        {"unpadded.fits", "16 x 16 8-bit ramp whose last block has no padding", writeUnpadded, false},
+        {"foreign-cards.fits", "16 x 16 8-bit ramp with HIERARCH and lower-case cards", writeForeignCards, false},
         {"wide.fits", "40000 x 2 8-bit image", writeWide, false},
         {"blank_int16.fits", "64 x 48 16-bit sky with 5 BLANK pixels", writeBlankInt16, false},
         {"constant_plane.fits", "32 x 24 float image, every pixel 700.5", writeConstantPlane, false},
@@ -990,6 +1193,20 @@ const std::vector<SampleKind>& hostileSampleKinds()
         {"huge-descriptor.fits", "tile descriptor asking for 2 GiB", writeHugeDescriptor, true},
         {"shared-tiles.fits", "every tile descriptor pointing at the same bytes", writeSharedTiles, true},
         {"gzip-claim.fits.gz", "gzip file whose trailer claims 4 GiB", writeGzipClaim, true},
+        {"unpadded-zimage.fits", "tile table with ZTILE1 = 0 whose ZIMAGE is written ZIMAGE=", writeUnpaddedZimage, true},
+        {"nbsp-tile.fits", "tile table whose ZTILE1 = 0 stands behind 0xA0 and '='", writeNbspTile, true},
+        {"nbsp-zimage.fits", "tile table with ZTILE1 = 0 whose ZIMAGE has 0xA0 before '='", writeNbspZimage, true},
+        {"hierarch-zimage.fits", "tile table with ZTILE1 = 0 and HIERARCH ZIMAGE = T", writeHierarchZimage, true},
+        {"ztile-lowercase.fits", "tile table with ztile1 = 0 before ZTILE1", writeLowercaseTile, true},
+        {"ztile-unpadded.fits", "tile table with ZTILE1= 0 before ZTILE1", writeUnpaddedTile, true},
+        {"ztile-hierarch.fits", "tile table with HIERARCH ZTILE1 = 0 before ZTILE1", writeHierarchTile, true},
+        {"xtension-blank.fits", "tile table with ZTILE1 = 0 and XTENSION= ' BINTABLE'", writeBlankXtension, true},
+        {"zcmptype-lowercase.fits", "gzip tile table with zcmptype = 'RICE_1' before ZCMPTYPE", writeLowercaseCompression, true},
+        {"theap-beyond.fits", "binary table whose THEAP lies beyond its data", writeTheapBeyond, true},
+        {"theap-spelled.fits", "binary table with a THEAPX card", writeTheapSpelled, true},
+        {"pcount-hierarch.fits", "8-bit image with HIERARCH PCOUNT = 2880", writeHierarchPcount, true},
+        {"pcount-unpadded.fits", "8-bit image with PCOUNT= 2880", writeUnpaddedPcount, true},
+        {"end-equals.fits", "8-bit image with an END= card inside its header", writeEndEquals, true},
     };
     return kinds;
 }

@@ -7,8 +7,10 @@
 #         architectures' libraries, GoogleTest and Google Benchmark, the
 #         window toolkit and a headless X server, clang with its sanitizer
 #         and libFuzzer runtimes for the fuzz tree, the Windows build's
-#         cross compilers and wine, and the sources the Windows build
-#         compiles itself, fetched into build/debian-sources.
+#         cross compilers and wine.
+# Either profile fetches the Debian sources its trees compile into
+# build/debian-sources: CFITSIO, which every tree builds as the module's
+# own, and libpng for the Windows build.
 # Idempotent: adds i386 and the source entry once, runs apt-get update at
 # most once, installs only what is missing, fetches only what is not cached.
 set -euo pipefail
@@ -17,10 +19,10 @@ profile=${1:-all}
 
 main_packages=(
   cmake g++ g++-multilib pkg-config
-  libcfitsio-dev:i386 libpng-dev:i386 zlib1g-dev:i386
+  libpng-dev:i386 zlib1g-dev:i386
 )
 more_packages=(
-  libcfitsio-dev libpng-dev zlib1g-dev
+  libpng-dev zlib1g-dev
   libgtest-dev libgtest-dev:i386 googletest
   libbenchmark-dev libbenchmark-dev:i386
   libfltk1.3-dev libfltk1.3-dev:i386
@@ -30,9 +32,9 @@ more_packages=(
   wine wine32:i386
 )
 # Libraries compiled from their Debian source packages, by the trees that
-# need them: none of them yet for the main job; the Windows build's.
-main_source_packages=()
-more_source_packages=(cfitsio libpng1.6)
+# need them: CFITSIO for every tree, libpng for the Windows build.
+main_source_packages=(cfitsio)
+more_source_packages=(libpng1.6)
 
 case "$profile" in
   main) packages=("${main_packages[@]}") source_packages=("${main_source_packages[@]}") ;;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CheckedImage.h"
 #include "FakeHost.h"
 #include "FitsFixture.h"
 #include "FitsFormatPlugin.h"
@@ -15,6 +16,12 @@
 #include "StructureCheck.h"
 
 namespace {
+
+StructureVerdict verdictOf(const std::string& path)
+{
+    CheckedImage image(path.c_str());
+    return checkStructure(image);
+}
 
 struct Tiling {
     samples::Compression compression;
@@ -81,13 +88,17 @@ TEST(StructureCheckTest, HeadersThatSteerCfitsioAstrayAreRefused)
         cards.insert(cards.begin(), simple);
         return cards;
     };
-    // A primary header without data, then a table extension of no rows.
-    const auto table = [&](std::vector<std::string> cards) {
+    // A primary header without data, then an extension.
+    const auto extension = [&](const std::vector<std::string>& cards) {
         std::vector<std::string> file = {simple, "BITPIX  =                    8", "NAXIS   =                    0", "END"};
         file.resize(36);
-        cards.insert(cards.begin(), "XTENSION= 'BINTABLE'");
         file.insert(file.end(), cards.begin(), cards.end());
         return file;
+    };
+    // A table extension of no rows.
+    const auto table = [&](std::vector<std::string> cards) {
+        cards.insert(cards.begin(), "XTENSION= 'BINTABLE'");
+        return extension(cards);
     };
     const std::string bitpix8 = "BITPIX  =                    8";
     const std::string naxis2 = "NAXIS   =                    2";
@@ -135,15 +146,49 @@ TEST(StructureCheckTest, HeadersThatSteerCfitsioAstrayAreRefused)
          StructureVerdict::damaged},
         {"not SIMPLE", {"SIMPLEX =                    T", "BITPIX  =                   16", "NAXIS   =                    0"},
          StructureVerdict::notFits},
+        // Cards CFITSIO reads otherwise than columns say.
+        {"END= ends CFITSIO's header", header({"BITPIX  =                   16", "NAXIS   =                    0", "END="}),
+         StructureVerdict::damaged},
+        {"END with a comment", header({"BITPIX  =                   16", "NAXIS   =                    0", "END     / here"}),
+         StructureVerdict::damaged},
+        {"lower-case structural keyword", header({"BITPIX  =                   16", "naxis   =                    0"}),
+         StructureVerdict::damaged},
+        {"value behind an = out of place", header({"BITPIX  =                   16", "NAXIS     = 0"}),
+         StructureVerdict::damaged},
+        {"HIERARCH structural keyword", header({"BITPIX  =                   16", "NAXIS   =                    0",
+                                                "HIERARCH GCOUNT = 2"}),
+         StructureVerdict::damaged},
+        {"BSCALE that is no number", header({"BITPIX  =                   16", "NAXIS   =                    0",
+                                             "BSCALE  = 'one'"}),
+         StructureVerdict::damaged},
+        {"cards nobody reads, written otherwise", header({"BITPIX  =                   16", "NAXIS   =                    0",
+                                                          "object  = 'M 31'", "HIERARCH ESO DET ID = 'ccd'",
+                                                          "DATE-OBS= '2020-01-01'", "Caf\xe9    = 1"}),
+         StructureVerdict::sound},
+        {"table column keyword with a leading zero", table({bitpix8, naxis2, rowWidth, rows, pcount, gcount, tfields,
+                                                            "TFORM01 = 'J'"}),
+         StructureVerdict::damaged},
+        {"table with its heap where its rows are", table({bitpix8, naxis2, rowWidth, rows, pcount, gcount, tfields,
+                                                          "THEAP   =                    0"}),
+         StructureVerdict::sound},
+        {"table with its heap beyond its data", table({bitpix8, naxis2, rowWidth, rows, pcount, gcount, tfields,
+                                                       "THEAP   =                 2880"}),
+         StructureVerdict::damaged},
+        {"table with THEAP spelled otherwise", table({bitpix8, naxis2, rowWidth, rows, pcount, gcount, tfields,
+                                                      "THEAP1  =                    0"}),
+         StructureVerdict::damaged},
+        {"extension type behind a blank", extension({"XTENSION= ' IMAGE'", "BITPIX  =                    8",
+                                                     "NAXIS   =                    0"}),
+         StructureVerdict::damaged},
     };
     TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = dir.file("header.fits");
         writeHeaderOnly(path, c.cards);
-        EXPECT_EQ(checkStructure(path.c_str()), c.verdict);
+        EXPECT_EQ(verdictOf(path), c.verdict);
     }
-    EXPECT_EQ(checkStructure(dir.file("missing.fits").c_str()), StructureVerdict::notFits);
+    EXPECT_EQ(verdictOf(dir.file("missing.fits")), StructureVerdict::notFits);
 }
 
 }  // namespace

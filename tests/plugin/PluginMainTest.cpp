@@ -13,13 +13,6 @@
 #include "PluginHost.h"
 #include "SampleFiles.h"
 
-// Several tests unload the module in the middle of an import, as a host may
-// that drops a module; the file the import had open stays behind then.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:ffopen\n";
-}
-
 namespace {
 
 // A host set up to import a small valid file, so that every selector can

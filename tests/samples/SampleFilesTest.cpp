@@ -170,6 +170,8 @@ TEST_F(SampleFilesTest, GoodKindsHaveTheirHdus)
         {"gzipped.fits.gz", {{IMAGE_HDU, 16, {64, 48}}}},
         {"zero-axis.fits", {{IMAGE_HDU, 16, {10, 0}}}},
         {"wide.fits", {{IMAGE_HDU, 8, {40000, 2}}}},
+        {"unpadded.fits", {{IMAGE_HDU, 8, {16, 16}}}},
+        {"foreign-cards.fits", {{IMAGE_HDU, 8, {16, 16}}}},
         {"blank_int16.fits", {{IMAGE_HDU, 16, {64, 48}}}},
         {"constant_plane.fits", {{IMAGE_HDU, -32, {32, 24}}}},
         {"all_nan_plane.fits", {{IMAGE_HDU, -32, {32, 24, 2}}}},
