@@ -21,6 +21,8 @@ constexpr int64_t lastDitherSeed = 10000;
 // A compressed image larger than this many times its heap is taken for a
 // file that means to make its reader allocate.
 constexpr int64_t largestCompressionRatio = 4096;
+// A decoded pixel takes at most the 8 bytes of a double.
+constexpr int64_t largestDecodedBytes = 8;
 
 // Reads count bytes onto the end of bytes, growing them only as the stream
 // delivers, so a size that a header merely claims is never reserved.
@@ -107,6 +109,7 @@ int64_t bigEndian(const uint8_t* bytes, int count)
 enum class Algorithm { rice, gzip, plio, hcompress };
 
 struct CompressedImage {
+    int64_t bitpix = 0;
     int64_t axes = 0;
     int64_t sides[largestCompressedAxisCount] = {};
     int64_t tile[largestCompressedAxisCount] = {};
@@ -170,15 +173,14 @@ bool readAlgorithm(const HeaderCards& cards, CompressedImage& image)
 // match the table's rows.
 bool readCompressedImage(const HeaderCards& cards, int64_t rows, CompressedImage& image, int64_t& imageBytes)
 {
-    int64_t bitpix = 0;
     int64_t ignored = 0;
-    if (!requiredInteger(cards, "ZBITPIX", -64, 64, bitpix) || !isSampleBitpix(bitpix) ||
+    if (!requiredInteger(cards, "ZBITPIX", -64, 64, image.bitpix) || !isSampleBitpix(image.bitpix) ||
         !requiredInteger(cards, "ZNAXIS", 1, largestCompressedAxisCount, image.axes) ||
         !optionalInteger(cards, "ZDITHER0", firstDitherSeed, lastDitherSeed, ignored) ||
         !optionalInteger(cards, "ZBLANK", INT32_MIN, INT32_MAX, ignored) || !textHolds(cards, "ZQUANTIZ") ||
         !readAlgorithm(cards, image))
         return false;
-    imageBytes = bitpix < 0 ? -bitpix / 8 : bitpix / 8;
+    imageBytes = image.bitpix < 0 ? -image.bitpix / 8 : image.bitpix / 8;
     int64_t tiles = 1;
     int64_t tilePixels = 1;
     for (int64_t axis = 0; axis < image.axes; ++axis) {
@@ -250,8 +252,13 @@ bool tileFits(const CompressedImage& image, const Column& column, const TileByte
     switch (image.algorithm) {
     case Algorithm::rice: return riceTileFits(bytes, count, pixels, image.rice);
     case Algorithm::plio: return plioTileFits(bytes, count, column.elementType == 'I', pixels);
-    case Algorithm::hcompress: return hcompressTileFits(bytes, count, pixels);
-    case Algorithm::gzip: return gzipTileFits(bytes, count, pixels);
+    case Algorithm::hcompress:
+        // 8- and 16-bit images decode into ints, the others into 64-bit integers.
+        return hcompressTileFits(bytes, count, pixels, image.bitpix == 8 || image.bitpix == 16 ? 32 : 64);
+    case Algorithm::gzip: {
+        uint64_t inflated = 0;
+        return gzipTileInflates(bytes, count, static_cast<uint64_t>(pixels * largestDecodedBytes), inflated);
+    }
     }
     return false;
 }
