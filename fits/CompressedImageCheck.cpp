@@ -62,7 +62,7 @@ int64_t typeBytes(char type)
     }
 }
 
-// Parses a binary-table format "rT" or "rPt(max)"; false for anything else.
+// Parses a binary-table format "rT" or "Pt(max)"; false for anything else.
 bool parseColumnFormat(const std::string& format, Column& column)
 {
     size_t i = 0;
@@ -80,12 +80,16 @@ bool parseColumnFormat(const std::string& format, Column& column)
         return false;
     const char type = format[i++];
     if (type == 'P' || type == 'Q') {
-        if (repeat > 1 || i >= format.size() || typeBytes(format[i]) == 0)
+        // CFITSIO reads one descriptor where the column starts, and takes it
+        // for 4-byte words only when P is the format's first or second
+        // character. A column of one descriptor, spelt with no count or with
+        // 1, is the only one that holds exactly what it reads.
+        if (!(i == 1 || (i == 2 && format[0] == '1')) || i >= format.size() || typeBytes(format[i]) == 0)
             return false;
         column.descriptorBytes = type == 'P' ? 8 : 16;
         column.elementType = format[i];
         column.elementBytes = typeBytes(format[i]);
-        column.width = repeat * column.descriptorBytes;
+        column.width = column.descriptorBytes;
         return true;
     }
     if (type == 'X') {
@@ -116,6 +120,9 @@ struct CompressedImage {
     int64_t tilesAlong[largestCompressedAxisCount] = {};
     Algorithm algorithm = Algorithm::rice;
     RiceParameters rice{32, 4};
+    // CFITSIO takes the tiles for lossless floating-point samples, not
+    // quantized integers.
+    bool unquantized = false;
 
     // The pixels of the tile in one table row, edge tiles being cut to the image.
     int64_t tilePixels(int64_t row) const
@@ -180,9 +187,9 @@ bool readCompressedImage(const HeaderCards& cards, int64_t rows, CompressedImage
         !optionalInteger(cards, "ZBLANK", INT32_MIN, INT32_MAX, ignored) || !textHolds(cards, "ZQUANTIZ") ||
         !readAlgorithm(cards, image))
         return false;
-    imageBytes = image.bitpix < 0 ? -image.bitpix / 8 : image.bitpix / 8;
     int64_t tiles = 1;
     int64_t tilePixels = 1;
+    int64_t imagePixels = 1;
     for (int64_t axis = 0; axis < image.axes; ++axis) {
         const std::string number = std::to_string(axis + 1);
         int64_t& side = image.sides[axis];
@@ -194,9 +201,12 @@ bool readCompressedImage(const HeaderCards& cards, int64_t rows, CompressedImage
             return false;
         image.tilesAlong[axis] = (side + image.tile[axis] - 1) / image.tile[axis];
         if (!multiply(tiles, image.tilesAlong[axis]) || !multiply(tilePixels, image.tile[axis]) ||
-            !multiply(imageBytes, side))
+            !multiply(imagePixels, side))
             return false;
     }
+    imageBytes = imagePixels;
+    if (!multiply(imageBytes, image.bitpix < 0 ? -image.bitpix / 8 : image.bitpix / 8))
+        return false;
     // Keywords of axes the image does not have are not read, but must still be numbers.
     const auto integerHolds = [&](const std::string& keyword) { return cards.integer(keyword, ignored) != Value::invalid; };
     return tiles == rows && tilePixels <= INT32_MAX && familyHolds(cards, "ZNAXIS", integerHolds) &&
@@ -236,29 +246,62 @@ int findColumn(const std::vector<std::string>& names, const char* name)
     return found;
 }
 
+// Whether CFITSIO converts a tile decoded into samples of width bytes
+// without reading past them or leaving its output unwritten: it reads the
+// tile of an unquantized image as floats when it decoded into 4-byte
+// integers and as doubles otherwise, and of other images it converts only
+// tiles of 1, 2 or 4 bytes a sample.
+bool convertsDecodedWidth(const CompressedImage& image, int64_t width)
+{
+    if (image.unquantized)
+        return image.bitpix < 0 && width == -image.bitpix / 8;
+    return width == 1 || width == 2 || width == 4;
+}
+
+// What CFITSIO does with the bytes of one descriptor.
+enum class TileUse {
+    none,        // nothing, or reads them as the tile's samples
+    compressed,  // decodes them by the image's algorithm
+    gzipped,     // inflates them into the tile's floats or doubles
+};
+
 // The bytes of one tile in the heap, as one descriptor gives them.
 struct TileBytes {
     int64_t offset;
     int64_t length;
     int64_t elements;
     int64_t row;
-    bool compressed;  // from the COMPRESSED_DATA column, so its content is checked
+    TileUse use;
 };
 
 bool tileFits(const CompressedImage& image, const Column& column, const TileBytes& tile, const uint8_t* bytes)
 {
     const int64_t pixels = image.tilePixels(tile.row);
     const uint64_t count = static_cast<uint64_t>(tile.elements);
+    uint64_t inflated = 0;
+    if (tile.use == TileUse::gzipped) {
+        // Into a buffer of exactly that size, which CFITSIO does not grow.
+        if (image.bitpix > 0)
+            return false;
+        const uint64_t size = static_cast<uint64_t>(pixels * (-image.bitpix / 8));
+        return gzipTileInflates(bytes, count, size, inflated) && inflated == size;
+    }
     switch (image.algorithm) {
-    case Algorithm::rice: return riceTileFits(bytes, count, pixels, image.rice);
-    case Algorithm::plio: return plioTileFits(bytes, count, column.elementType == 'I', pixels);
+    case Algorithm::rice:
+        return convertsDecodedWidth(image, image.rice.bytePix == 8 ? 4 : image.rice.bytePix) &&
+               riceTileFits(bytes, count, pixels, image.rice);
+    case Algorithm::plio:
+        return convertsDecodedWidth(image, 4) && plioTileFits(bytes, count, column.elementType == 'I', pixels);
     case Algorithm::hcompress:
         // 8- and 16-bit images decode into ints, the others into 64-bit integers.
-        return hcompressTileFits(bytes, count, pixels, image.bitpix == 8 || image.bitpix == 16 ? 32 : 64);
-    case Algorithm::gzip: {
-        uint64_t inflated = 0;
-        return gzipTileInflates(bytes, count, static_cast<uint64_t>(pixels * largestDecodedBytes), inflated);
-    }
+        return convertsDecodedWidth(image, 4) &&
+               hcompressTileFits(bytes, count, pixels, image.bitpix == 8 || image.bitpix == 16 ? 32 : 64);
+    case Algorithm::gzip:
+        // CFITSIO grows its buffer as the tile inflates, and takes the
+        // sample type from the size it reached.
+        return gzipTileInflates(bytes, count, static_cast<uint64_t>(pixels * largestDecodedBytes), inflated) &&
+               inflated % static_cast<uint64_t>(pixels) == 0 &&
+               convertsDecodedWidth(image, static_cast<int64_t>(inflated / static_cast<uint64_t>(pixels)));
     }
     return false;
 }
@@ -299,13 +342,27 @@ StructureVerdict checkCompressedData(FitsByteStream& stream, const HeaderCards& 
         return Verdict::damaged;
     if (uncompressedColumn >= 0 && columns[static_cast<size_t>(uncompressedColumn)].descriptorBytes == 0)
         return Verdict::damaged;
+    // CFITSIO scales a column's elements by TSCALn and TZEROn before a decoder sees them.
+    const auto scaled = [&](int index) {
+        const std::string number = std::to_string(index + 1);
+        return cards.has("TSCAL" + number) || cards.has("TZERO" + number);
+    };
+    if (scaled(compressedColumn) || (gzipColumn >= 0 && scaled(gzipColumn)))
+        return Verdict::damaged;
+    // Without quantization columns a floating-point image is taken for lossless, whatever ZQUANTIZ says.
+    std::string quantization;
+    image.unquantized =
+        (image.bitpix < 0 && findColumn(names, "ZZERO") == -1 && findColumn(names, "ZSCALE") == -1) ||
+        (cards.text("ZQUANTIZ", quantization) == Value::valid && quantization == "NONE");
 
     std::vector<uint8_t> table;
     if (!readExactly(stream, static_cast<uint64_t>(tableBytes), table))
         return Verdict::damaged;
     std::vector<TileBytes> tiles;
     for (int64_t row = 0; row < rows; ++row) {
-        for (int index : {compressedColumn, gzipColumn, uncompressedColumn}) {
+        const int64_t pixels = image.tilePixels(row);
+        int64_t compressedElements = 0;
+        for (int index : {compressedColumn, uncompressedColumn, gzipColumn}) {
             if (index < 0)
                 continue;
             const Column& column = columns[static_cast<size_t>(index)];
@@ -316,17 +373,29 @@ StructureVerdict checkCompressedData(FitsByteStream& stream, const HeaderCards& 
             if (elements < 0 || offset < 0 || offset > heapBytes ||
                 elements > (heapBytes - offset) / column.elementBytes)
                 return Verdict::damaged;
+            // A tile without compressed bytes comes from UNCOMPRESSED_DATA,
+            // when the table has it, into a buffer of the tile's size; a
+            // descriptor that gives no pixels there but points somewhere
+            // leaves the buffer unwritten. With no descriptor at all CFITSIO
+            // reports a missing tile.
+            if (index == uncompressedColumn && (elements != 0 || (compressedElements == 0 && offset != 0)) &&
+                elements != pixels)
+                return Verdict::damaged;
+            if (index == compressedColumn)
+                compressedElements = elements;
             if (elements == 0)
                 continue;
-            // CFITSIO reads an uncompressed tile into a buffer of the tile's size.
-            if (index == uncompressedColumn && elements != image.tilePixels(row))
-                return Verdict::damaged;
-            tiles.push_back({offset, elements * column.elementBytes, elements, row, index == compressedColumn});
+            TileUse use = TileUse::none;
+            if (index == compressedColumn)
+                use = TileUse::compressed;
+            else if (index == gzipColumn && compressedElements == 0 && uncompressedColumn < 0)
+                use = TileUse::gzipped;
+            tiles.push_back({offset, elements * column.elementBytes, elements, row, use});
         }
     }
 
     // Each tile's bytes are its own, so the image cannot be larger than the
-    // heap lets its tiles be; then each compressed tile is read in heap order.
+    // heap lets its tiles be; then each tile CFITSIO decodes is read in heap order.
     std::sort(tiles.begin(), tiles.end(), [](const TileBytes& a, const TileBytes& b) { return a.offset < b.offset; });
     if (!stream.skip(static_cast<uint64_t>(heapStart - tableBytes)))
         return Verdict::damaged;
@@ -340,10 +409,9 @@ StructureVerdict checkCompressedData(FitsByteStream& stream, const HeaderCards& 
             !readExactly(stream, static_cast<uint64_t>(tile.length), bytes))
             return Verdict::damaged;
         heapPosition = tile.offset + tile.length;
-        if (tile.compressed && !tileFits(image, compressed, tile, bytes.data()))
+        if (tile.use != TileUse::none && !tileFits(image, compressed, tile, bytes.data()))
             return Verdict::damaged;
     }
     const int64_t rest = paddedToBlocks(dataBytes) - heapStart - heapPosition;
     return stream.skip(static_cast<uint64_t>(rest)) ? Verdict::sound : Verdict::damaged;
 }
-

@@ -1,6 +1,9 @@
 // The module's reading of a tile-compressed image before CFITSIO decodes
 // it: a binary table of one row per tile, whose descriptors point into the
-// heap behind it.
+// heap behind it. CFITSIO trusts the table's layout, the descriptors and
+// every tile's bytes; the check reads them as CFITSIO will, within the
+// table and each tile's own bytes, and refuses what would send CFITSIO
+// past a buffer, leave a buffer unwritten, or allocate beyond the image.
 #pragma once
 
 #include <cstdint>

@@ -21,7 +21,9 @@ constexpr const char* keptNames[] = {
     "SIMPLE", "XTENSION", "BITPIX", "NAXIS", "PCOUNT", "GCOUNT", "TFIELDS", "THEAP", "BLANK", "GROUPS",
     "ZIMAGE", "ZBITPIX", "ZNAXIS", "ZCMPTYPE", "ZDITHER0", "ZBLANK", "ZQUANTIZ",
 };
-constexpr const char* keptFamilies[] = {"NAXIS", "ZNAXIS", "ZTILE", "ZVAL", "ZNAME", "TFORM", "TTYPE", "TBCOL"};
+constexpr const char* keptFamilies[] = {
+    "NAXIS", "ZNAXIS", "ZTILE", "ZVAL", "ZNAME", "TFORM", "TTYPE", "TBCOL", "TSCAL", "TZERO",
+};
 
 bool isKept(const std::string& keyword)
 {
