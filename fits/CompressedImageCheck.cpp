@@ -21,6 +21,11 @@ constexpr int64_t lastDitherSeed = 10000;
 // A compressed image larger than this many times its heap is taken for a
 // file that means to make its reader allocate.
 constexpr int64_t largestCompressionRatio = 4096;
+// CFITSIO allocates a buffer of the tile's declared size for every read,
+// however far the tile reaches beyond the image. A tile larger than the
+// image may hold as many pixels as the image, or this many (2048 x 2048)
+// when that is more.
+constexpr int64_t largestTileBeyondImage = int64_t{1} << 22;
 // A decoded pixel takes at most the 8 bytes of a double.
 constexpr int64_t largestDecodedBytes = 8;
 
@@ -124,7 +129,8 @@ struct CompressedImage {
     // quantized integers.
     bool unquantized = false;
 
-    // The pixels of the tile in one table row, edge tiles being cut to the image.
+    // The pixels of the tile in one table row, edge tiles and tiles larger
+    // than the image being cut to the image, as CFITSIO decodes them.
     int64_t tilePixels(int64_t row) const
     {
         int64_t pixels = 1;
@@ -195,9 +201,9 @@ bool readCompressedImage(const HeaderCards& cards, int64_t rows, CompressedImage
         int64_t& side = image.sides[axis];
         if (!requiredInteger(cards, "ZNAXIS" + number, 1, largestAxis, side))
             return false;
-        // A tile reaches no further than the image.
+        // CFITSIO writes tiles larger than the image itself, and cuts them at its edge.
         image.tile[axis] = axis == 0 ? side : 1;
-        if (!optionalInteger(cards, "ZTILE" + number, 1, side, image.tile[axis]))
+        if (!optionalInteger(cards, "ZTILE" + number, 1, largestAxis, image.tile[axis]))
             return false;
         image.tilesAlong[axis] = (side + image.tile[axis] - 1) / image.tile[axis];
         if (!multiply(tiles, image.tilesAlong[axis]) || !multiply(tilePixels, image.tile[axis]) ||
@@ -209,8 +215,8 @@ bool readCompressedImage(const HeaderCards& cards, int64_t rows, CompressedImage
         return false;
     // Keywords of axes the image does not have are not read, but must still be numbers.
     const auto integerHolds = [&](const std::string& keyword) { return cards.integer(keyword, ignored) != Value::invalid; };
-    return tiles == rows && tilePixels <= INT32_MAX && familyHolds(cards, "ZNAXIS", integerHolds) &&
-           familyHolds(cards, "ZTILE", integerHolds);
+    return tiles == rows && tilePixels <= INT32_MAX && tilePixels <= std::max(imagePixels, largestTileBeyondImage) &&
+           familyHolds(cards, "ZNAXIS", integerHolds) && familyHolds(cards, "ZTILE", integerHolds);
 }
 
 bool readColumns(const HeaderCards& cards, int64_t rowWidth, std::vector<Column>& columns,
