@@ -219,6 +219,16 @@ TEST(TileStreamsTest, RiceWalkReadsWhatTheDecoderReads)
     EXPECT_GT(damagedAccepted, 100);
 }
 
+TEST(TileStreamsTest, RiceBlocksEndWithinCfitsiosInt)
+{
+    // A first pixel, then block codes of 0: every pixel equals the first.
+    const std::vector<uint8_t> stream(16, 0);
+    constexpr int64_t pixels = INT32_MAX;
+    EXPECT_TRUE(riceTileFits(stream.data(), stream.size(), pixels, {INT32_MAX, 4}));
+    // The second block would end past INT32_MAX, where CFITSIO's int wraps.
+    EXPECT_FALSE(riceTileFits(stream.data(), stream.size(), pixels, {(1 << 30) + 1, 4}));
+}
+
 TEST(TileStreamsTest, PlioWalkReadsWhatTheDecoderReads)
 {
     samples::SampleRandom random(0x9110);
