@@ -376,7 +376,8 @@ StructureVerdict checkCompressedData(FitsByteStream& stream, const HeaderCards& 
             const int half = column.descriptorBytes / 2;
             const int64_t elements = bigEndian(descriptor, half);
             const int64_t offset = bigEndian(descriptor + half, half);
-            if (elements < 0 || offset < 0 || offset > heapBytes ||
+            // CFITSIO hands a tile's length to its decoders as an int.
+            if (elements < 0 || elements > INT32_MAX || offset < 0 || offset > heapBytes ||
                 elements > (heapBytes - offset) / column.elementBytes)
                 return Verdict::damaged;
             // A tile without compressed bytes comes from UNCOMPRESSED_DATA,
