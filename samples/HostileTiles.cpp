@@ -13,7 +13,6 @@ namespace samples {
 namespace {
 
 constexpr size_t cardLength = 80;
-constexpr size_t blockLength = 2880;
 constexpr int gzipWindowBits = 15 + 16;
 
 // A FITS integer value field, right-justified in columns 11 to 30.
