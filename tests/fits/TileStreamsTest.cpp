@@ -155,6 +155,20 @@ TEST(TileStreamsTest, HcompressWalkReadsWhatTheDecoderReads)
     EXPECT_GT(damagedAccepted, 100);
 }
 
+TEST(TileStreamsTest, HcompressTilesOnePixelThinAreRefused)
+{
+    // The decoder's quadrants of such a tile are empty, and it has no room for their codes.
+    for (const Shape shape : {Shape{1, 16}, Shape{16, 1}}) {
+        std::vector<int> a(16, 7);
+        std::vector<uint8_t> stream(1000);
+        long written = static_cast<long>(stream.size());
+        int status = 0;
+        fits_hcompress(a.data(), shape.columns, shape.rows, 0, reinterpret_cast<char*>(stream.data()), &written, &status);
+        ASSERT_EQ(status, 0);
+        EXPECT_FALSE(hcompressTileFits(stream.data(), static_cast<uint64_t>(written), 16, 32));
+    }
+}
+
 TEST(TileStreamsTest, RiceWalkReadsWhatTheDecoderReads)
 {
     samples::SampleRandom random(0x21CE);
