@@ -1,8 +1,10 @@
 // Checks of one compressed tile's bytes against what CFITSIO's decoder will
-// do with them, made before CFITSIO sees the tile: its Rice and PLIO
-// decoders read as far as the damaged bytes tell them, its HCOMPRESS decoder
-// writes as many pixels as the stream's header says, and a gzip tile grows
-// its buffer for as long as it inflates.
+// do with them, made before CFITSIO sees the tile. Its Rice, PLIO and
+// HCOMPRESS decoders take no input length, or look at it only now and then,
+// and read as far as the bytes tell them; its HCOMPRESS decoder also writes
+// as many pixels as the stream's header says, and a gzip tile grows its
+// buffer for as long as it inflates. Each check reads only the tile's own
+// bytes and allocates only by the tile's pixel count.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +20,10 @@ bool riceTileFits(const uint8_t* bytes, uint64_t count, int64_t pixels, const Ri
 // bytes when wordElements is false) stays inside itself while it codes
 // pixels pixels.
 bool plioTileFits(const uint8_t* bytes, uint64_t count, bool wordElements, int64_t pixels);
-// Whether an HCOMPRESS stream's header describes a tile of pixels pixels.
-bool hcompressTileFits(const uint8_t* bytes, uint64_t count, int64_t pixels);
-// Whether a gzip tile inflates completely to at most eight bytes a pixel.
-bool gzipTileFits(const uint8_t* bytes, uint64_t count, int64_t pixels);
+// Whether an HCOMPRESS stream decodes a tile of pixels pixels within its
+// count bytes, into values valueBits wide (32, or 64 for the decoder of
+// 32-bit images).
+bool hcompressTileFits(const uint8_t* bytes, uint64_t count, int64_t pixels, int valueBits);
+// Whether a gzip stream inflates completely, to at most limit bytes;
+// inflated tells how many it inflated to.
+bool gzipTileInflates(const uint8_t* bytes, uint64_t count, uint64_t limit, uint64_t& inflated);

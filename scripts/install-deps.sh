@@ -28,6 +28,7 @@ more_packages=(
   libfltk1.3-dev libfltk1.3-dev:i386
   xvfb xdotool x11-apps  # the window tests (tests/host/window/)
   clang libclang-rt-14-dev  # the fuzzing harnesses (fuzz/)
+  valgrind libc6-dbg:i386  # valgrind on the i386 build needs the i386 loader's symbols
   g++-mingw-w64-i686 libz-mingw-w64-dev binutils-mingw-w64-i686
   wine wine32:i386
 )
