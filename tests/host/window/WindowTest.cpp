@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "DesktopSession.h"
+#include "ModuleDialogs.h"
+#include "ModuleThreads.h"
 #include "PluginHost.h"
 #include "SampleFiles.h"
 #include "UserAction.h"
@@ -338,6 +340,91 @@ TEST_F(Window, SliderClicksAndArrowKeysDeliverTheHeadlessPicture)
     ASSERT_EQ(host.wait(), 0) << desktop::readFile(path("host.txt"));
     EXPECT_EQ(desktop::readFile(path("window.png")), desktop::readFile(path("headless.png")));
     EXPECT_NE(desktop::readFile(path("headless.png")), desktop::readFile(path("untouched.png")));
+}
+
+// A burst of a person's 30 quick presses of Right on the black slider of a
+// large frame under the slowest function, on 2 threads: the window takes
+// the presses that came during a render as one step and renders only the
+// last state, which is what the 30 steps give headless. So with levels
+// typed one after the other into an edit: the last one counts.
+TEST_F(Window, ABurstOfStepsOrTypedLevelsSettlesAtOnceWhereTheyEndHeadless)
+{
+    constexpr int presses = 30;
+    HeadlessDialog layout = headlessDialog(path("starfield.fits"));
+    const LumoRect& black = layout.bounds(importItem::blackSlider);
+    samples::writeStarField(path("large.fits"), 2048, 2048, samples::StarFieldFormat::Float32);
+    const std::string clickOnBlack = "press 13 60 " + std::to_string(centreY(black) - black.top) +
+                                     "\nrelease 13 60 " + std::to_string(centreY(black) - black.top) + "\n";
+    std::string steps;
+    for (int i = 0; i < presses; ++i)
+        steps += "step 13 1\n";
+    const std::string whites[] = {"0.6", "0.62", "0.64"};
+    std::string typed;
+    for (const std::string& white : whites)
+        typed += "type 45 \"" + white + "\"\n";
+    // The headless dialog in this process on 2 threads as well; it takes the
+    // steps one by one, as the window did before it folded them.
+    setenv(moduleThreadsVariable, "2", 1);
+    const std::string loglog = "choose 37 \"log(log(image + a))\"\n";
+    HeadlessDialog clicked = headlessDialog(path("large.fits"), loglog + clickOnBlack);
+    auto started = std::chrono::steady_clock::now();
+    HeadlessDialog stepped = headlessDialog(path("large.fits"), loglog + clickOnBlack + steps);
+    const std::chrono::duration<double> oneByOne = std::chrono::steady_clock::now() - started;
+    HeadlessDialog whitened = headlessDialog(path("large.fits"), loglog + clickOnBlack + steps + typed);
+    ASSERT_NE(stepped.pixels, clicked.pixels);
+    ASSERT_NE(whitened.pixels, stepped.pixels);
+    ASSERT_EQ(runHeadless({"--threads", "2", "import", path("large.fits"), "--stretch", "loglog", "--actions",
+                           writeActions(clickOnBlack + steps + typed + "ok\n"), "-o", path("headless.png")}),
+              0);
+
+    HostProcess host({"--threads", "2", "import", path("large.fits"), "--window", "--stretch", "loglog", "-o",
+                      path("window.png")},
+                     directory(), "host.txt");
+    window = desktop::findWindow(dialogTitle);
+    desktop::focus(window);
+    desktop::clickAt(window, black.left + 60, centreY(black));
+    shownOnceDrawn(clicked, {previewPane, histogramPane});
+    std::string rights;
+    for (int i = 0; i < presses; ++i)
+        rights += " Right";
+    desktop::xdotool("key --delay 12" + rights);
+    started = std::chrono::steady_clock::now();
+    Screenshot shot;
+    auto shows = [&](const HeadlessDialog& expected) {
+        shot = desktop::capture(window);
+        return differingPixels(shot, expected, previewPane) == 0 && differingPixels(shot, expected, histogramPane) == 0;
+    };
+    while (!shows(stepped) && std::chrono::steady_clock::now() - started < std::chrono::seconds(120))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::chrono::duration<double> settled = std::chrono::steady_clock::now() - started;
+    std::cout << presses << " presses on 2 threads: settled " << settled.count() << " s after the last; "
+              << "the same steps one by one headless: " << oneByOne.count() << " s\n";
+    EXPECT_EQ(differingPixels(shot, stepped, previewPane), 0) << "the preview";
+    EXPECT_EQ(differingPixels(shot, stepped, histogramPane), 0) << "the histogram";
+    // One render after another would take about as long as headless.
+    EXPECT_LT(settled.count(), oneByOne.count() / 3);
+
+    // The levels as keys (xdotool's "type" takes the rest of its line), in
+    // three bursts about a render apart, the second ending on the selection
+    // that the third replaces: the answer to a level may come while the
+    // person selects and types the next one.
+    auto keys = [](const std::string& level) {
+        std::string named;
+        for (char c : level)
+            named += c == '.' ? std::string(" period") : " " + std::string(1, c);
+        return named;
+    };
+    click(layout, importItem::whiteEdit);
+    desktop::xdotool("key --delay 0 ctrl+a" + keys(whites[0]) + " Return");
+    desktop::xdotool("key --delay 0 ctrl+a" + keys(whites[1]) + " Return ctrl+a");
+    std::this_thread::sleep_for(oneByOne / presses);
+    desktop::xdotool("key --delay 0" + keys(whites[2]) + " Return");
+    shot = shownOnceDrawn(whitened, {previewPane, histogramPane});
+    EXPECT_EQ(differingPixels(shot, whitened, previewPane), 0) << "the preview after the typed levels";
+    click(layout, 1);
+    ASSERT_EQ(host.wait(), 0) << desktop::readFile(path("host.txt"));
+    EXPECT_TRUE(desktop::readFile(path("window.png")) == desktop::readFile(path("headless.png")))
+        << "the picture differs from the headless one";
 }
 
 TEST_F(Window, EscapeCancelsAndWritesNothing)
