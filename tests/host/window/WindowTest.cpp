@@ -441,17 +441,18 @@ TEST_F(Window, EscapeCancelsAndWritesNothing)
     EXPECT_FALSE(fs::exists(path("out.png")));
 }
 
-TEST_F(Window, SaveAsWritesWhatOutputWrites)
+TEST_F(Window, SaveAsTakesTheOfferedNameOrATypedPath)
 {
     for (const char* name : {"expected.png", "expected.pam"})
         ASSERT_EQ(runHeadless({"import", path("starfield.fits"), "--dialog", "-o", path(name)}), 0);
+    fs::create_directories(path("relative"));
+    fs::create_directories(path("absolute"));
 
     // An actions file plays in the window too; this one presses OK.
     HostProcess host({"import", path("starfield.fits"), "--window", "--actions", writeActions("ok\n")}, directory(),
                      "host.txt");
     std::string viewer = desktop::findWindow("^starfield\\.fits$");
-    // The name it suggests first, in the working directory, then one typed.
-    for (std::string typed : {"", "starfield.pam"}) {
+    auto saveAs = [&](const std::string& typed) {
         desktop::focus(viewer);
         desktop::xdotool("key ctrl+s");
         std::string chooser = desktop::findWindow("^Save As");
@@ -459,13 +460,38 @@ TEST_F(Window, SaveAsWritesWhatOutputWrites)
         if (!typed.empty())
             desktop::xdotool("key ctrl+a type " + typed);
         desktop::xdotool("key Return");
-        waitForFile(path(typed.empty() ? "starfield.png" : typed));
+    };
+    // The name it offers first, in the working directory; then names typed,
+    // relative to the working directory or absolute.
+    const struct {
+        std::string typed;
+        std::string written;
+        const char* expected;
+    } saves[] = {{"", "starfield.png", "expected.png"},
+                 {"starfield.pam", "starfield.pam", "expected.pam"},
+                 {"relative/typed.png", "relative/typed.png", "expected.png"},
+                 {path("absolute/typed.pam"), "absolute/typed.pam", "expected.pam"}};
+    for (const auto& save : saves) {
+        saveAs(save.typed);
+        waitForFile(path(save.written));
     }
+    // A save that fails says why in a message box, which Return closes.
+    saveAs(path("missing/typed.png"));
+    std::string alert = desktop::findWindow("^tessary-host$");
+    EXPECT_FALSE(uniform(desktop::capture(alert), {0, 0, 100, 50}));
+    desktop::focus(alert);
+    desktop::xdotool("key Return");
     desktop::focus(viewer);
     desktop::xdotool("key Escape");
     ASSERT_EQ(host.wait(), 0) << desktop::readFile(path("host.txt"));
-    EXPECT_EQ(desktop::readFile(path("starfield.png")), desktop::readFile(path("expected.png")));
-    EXPECT_EQ(desktop::readFile(path("starfield.pam")), desktop::readFile(path("expected.pam")));
+    for (const auto& save : saves)
+        EXPECT_TRUE(desktop::readFile(path(save.written)) == desktop::readFile(path(save.expected))) << save.written;
+    std::string output = desktop::readFile(path("host.txt"));
+    EXPECT_NE(output.find("tessary-host: the picture was not saved: cannot create " + path("missing/typed.png")),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find(": No such file or directory\n"), std::string::npos) << output;
+    EXPECT_FALSE(fs::exists(path("missing")));
 }
 
 TEST_F(Window, ViewerDrawsTransparencyOverACheckerboard)
