@@ -1,6 +1,7 @@
 #include "DesktopDialogs.h"
 
 #include <FL/Fl.H>
+#include <FL/fl_ask.H>
 #include <FL/x.H>
 #include <X11/Xlib.h>
 
@@ -18,6 +19,8 @@ DesktopDialogs::DesktopDialogs(ActionScript* script) : script_(script)
     if (display == nullptr)
         throw std::runtime_error(std::string("cannot open the X display \"") + XDisplayName(nullptr) + "\"");
     fl_open_display(display);
+    // The message boxes are the host's, as the editor's would be its own.
+    fl_message_title_default("tessary-host");
     // Full colour, so that the module's pixels reach the screen as they are.
     Fl::visual(FL_RGB);
     Fl::scheme("gtk+");
@@ -40,4 +43,9 @@ void DesktopDialogs::view(const Picture& picture, const std::string& file)
 {
     PictureViewer viewer(picture, file);
     viewer.run();
+}
+
+void DesktopDialogs::alert(const std::string& message)
+{
+    fl_alert("%s", message.c_str());
 }

@@ -30,6 +30,9 @@ public:
     // the person closes it.
     void view(const Picture& picture, const std::string& file);
 
+    // Shows the module's alert in a message box, until the person closes it.
+    void alert(const std::string& message);
+
 private:
     ActionScript* script_;
 };

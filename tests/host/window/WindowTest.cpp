@@ -427,6 +427,25 @@ TEST_F(Window, ABurstOfStepsOrTypedLevelsSettlesAtOnceWhereTheyEndHeadless)
         << "the picture differs from the headless one";
 }
 
+// The module's alert shows in a message box as it comes, and the terminal
+// reads as it does headless.
+TEST_F(Window, TheModulesAlertShowsInAMessageBox)
+{
+    samples::writeTableOnly(path("table.fits"));
+    ASSERT_EQ(runHeadless({"import", path("table.fits"), "--dialog"}), 1);
+    HostProcess host({"import", path("table.fits"), "--window"}, directory(), "host.txt");
+    std::string alert = desktop::findWindow("^tessary-host$");
+    Screenshot shot = desktop::capture(alert);
+    EXPECT_GT(shot.width, 300);
+    EXPECT_FALSE(uniform(shot, {0, 0, shot.width, shot.height / 2}));
+    desktop::focus(alert);
+    desktop::xdotool("key Return");
+    EXPECT_EQ(host.wait(), 1);
+    std::string output = desktop::readFile(path("host.txt"));
+    EXPECT_EQ(output, desktop::readFile(path("headless.txt")));
+    EXPECT_NE(output.find("doesn't contain any supported images"), std::string::npos) << output;
+}
+
 TEST_F(Window, EscapeCancelsAndWritesNothing)
 {
     HostProcess host({"import", path("starfield.fits"), "--window", "-o", path("out.png")}, directory(), "host.txt");
