@@ -427,6 +427,41 @@ TEST_F(Window, ABurstOfStepsOrTypedLevelsSettlesAtOnceWhereTheyEndHeadless)
         << "the picture differs from the headless one";
 }
 
+// The wheel over the preview zooms it as the module's + and - do, with the
+// clicks it stands for, and only there.
+TEST_F(Window, TheWheelOverThePreviewClicksTheZoomButtons)
+{
+    HeadlessDialog layout = headlessDialog(path("starfield.fits"));
+    const LumoRect& pane = layout.bounds(previewPane);
+    const std::string zoomedIn = "click 7\nclick 7\n";
+    HeadlessDialog in = headlessDialog(path("starfield.fits"), zoomedIn);
+    HeadlessDialog inThenOut = headlessDialog(path("starfield.fits"), zoomedIn + "click 5\n");
+    ASSERT_NE(in.pixels, layout.pixels);
+    ASSERT_NE(inThenOut.pixels, in.pixels);
+    ASSERT_EQ(runHeadless({"import", path("starfield.fits"), "--actions", writeActions(zoomedIn + "click 5\nok\n"),
+                           "-o", path("headless.png")}),
+              0);
+
+    HostProcess host({"import", path("starfield.fits"), "--window", "-o", path("window.png")}, directory(), "host.txt");
+    window = desktop::findWindow(dialogTitle);
+    desktop::focus(window);
+    shownOnceDrawn(layout, {previewPane});
+    // Over the histogram it does nothing.
+    desktop::xdotool("mousemove --window " + window + " " + std::to_string(centreX(layout.bounds(histogramPane))) +
+                     " " + std::to_string(centreY(layout.bounds(histogramPane))) + " click 4");
+    desktop::xdotool("mousemove --window " + window + " " + std::to_string(centreX(pane)) + " " +
+                     std::to_string(centreY(pane)) + " click 4 click 4");
+    Screenshot shot = shownOnceDrawn(in, {previewPane});
+    EXPECT_EQ(differingPixels(shot, in, previewPane), 0) << "wheel turned away: zoomed in twice";
+    desktop::xdotool("click 5");
+    shot = shownOnceDrawn(inThenOut, {previewPane});
+    EXPECT_EQ(differingPixels(shot, inThenOut, previewPane), 0) << "turned back: zoomed out";
+    click(layout, 1);
+    ASSERT_EQ(host.wait(), 0) << desktop::readFile(path("host.txt"));
+    EXPECT_TRUE(desktop::readFile(path("window.png")) == desktop::readFile(path("headless.png")))
+        << "the picture differs from the headless one";
+}
+
 // The module's alert shows in a message box as it comes, and the terminal
 // reads as it does headless.
 TEST_F(Window, TheModulesAlertShowsInAMessageBox)
@@ -625,6 +660,49 @@ TEST_F(Window, ViewerFitsZoomsAndShowsOneToOne)
         desktop::xdotool(std::string("key ") + key);
         EXPECT_EQ(shownSize(), size) << "after " << key;
     }
+    desktop::xdotool("key Escape");
+    EXPECT_EQ(host.wait(), 0) << desktop::readFile(path("host.txt"));
+}
+
+TEST_F(Window, TheViewersWheelZoomsAboutThePointer)
+{
+    // A ramp of 10 x 5 pixels, each its own grey, enlarged 42 times to fit
+    // (at most 64 times): canvas point (273, 147) shows pixel (6, 3).
+    std::vector<double> values;
+    for (int i = 0; i < 50; ++i)
+        values.push_back(i);
+    samples::writeImage(path("ramp.fits"), -32, {10, 5}, values);
+    HostProcess host({"import", path("ramp.fits"), "--window", "--actions", writeActions("ok\n")}, directory(),
+                     "host.txt");
+    std::string viewer = desktop::findWindow("^ramp\\.fits$");
+    desktop::focus(viewer);
+    constexpr int top = 30;
+    constexpr int pointerX = 273;
+    constexpr int pointerY = top + 147;
+    // The grey under the pointer, and how far it reaches across.
+    auto underPointer = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Screenshot shot = desktop::capture(viewer);
+        const uint8_t grey = shot.at(pointerX, pointerY)[0];
+        int left = pointerX, right = pointerX;
+        while (left > 0 && shot.at(left - 1, pointerY)[0] == grey)
+            --left;
+        while (right + 1 < shot.width && shot.at(right + 1, pointerY)[0] == grey)
+            ++right;
+        return std::make_pair(int{grey}, right - left + 1);
+    };
+    const auto [fitted, fittedWidth] = underPointer();
+    EXPECT_EQ(fittedWidth, 42) << "a small picture opens enlarged to fit";
+    // Zoomed about the centre, 64 and 16 times would show pixels 5 and 8 there.
+    desktop::xdotool("mousemove --window " + viewer + " " + std::to_string(pointerX) + " " + std::to_string(pointerY));
+    const std::pair<const char*, int> turns[] = {{"click 4", 64}, {"click 4", 64}, {"click 5", 32}, {"click 5", 16}};
+    for (const auto& [turn, width] : turns) {
+        desktop::xdotool(turn);
+        EXPECT_EQ(underPointer(), std::make_pair(fitted, width)) << "after " << turn;
+    }
+    // Over the toolbar the wheel does nothing.
+    desktop::xdotool("mousemove --window " + viewer + " 300 10 click 4");
+    EXPECT_EQ(underPointer(), std::make_pair(fitted, 16)) << "after a turn over the toolbar";
     desktop::xdotool("key Escape");
     EXPECT_EQ(host.wait(), 0) << desktop::readFile(path("host.txt"));
 }
