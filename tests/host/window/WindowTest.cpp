@@ -734,4 +734,22 @@ TEST_F(Window, WithoutADisplayTheHostSaysSo)
     }
 }
 
+// When the X server goes away, the host says so in its own words and ends
+// with the code of a host that could not go on.
+TEST_F(Window, ALostDisplayEndsTheHostSayingSo)
+{
+    XServer server;
+    HostProcess host({"import", path("starfield.fits"), "--window", "-o", path("out.png")}, directory(), "host.txt",
+                     server.display());
+    desktop::run("env DISPLAY=" + server.display() + " xdotool search --sync --onlyvisible --name '" +
+                 std::string(dialogTitle) + "'");
+    server.end();
+    EXPECT_EQ(host.wait(), 2);
+    std::string output = desktop::readFile(path("host.txt"));
+    EXPECT_EQ(output.substr(output.find("tessary-host:")),
+              "tessary-host: lost the X display \"" + server.display() +
+                  "\"; the X server went away or closed the connection\n");
+    EXPECT_FALSE(fs::exists(path("out.png")));
+}
+
 }  // namespace
