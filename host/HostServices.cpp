@@ -262,4 +262,6 @@ void HostServices::setTaskText(ZString text)
 void HostServices::errorAlert(const char* message)
 {
     alerts.push_back(message != nullptr ? message : "");
+    if (onAlert)
+        onAlert(alerts.back());
 }

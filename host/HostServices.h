@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -62,6 +63,9 @@ public:
 
     // What the module did.
     std::vector<std::string> alerts;
+    // Shows each alert to the person as the module raises it, when set; the
+    // module waits until it returns.
+    std::function<void(const std::string& message)> onAlert;
     std::vector<std::string> progressCaptions;
     std::vector<SuiteEvent> suiteEvents;
     std::vector<uint32_t> blockRequests;  // lengths, in order of request

@@ -253,6 +253,7 @@ int main(int argc, char** argv)
         if (line.window) {
             desktop = std::make_unique<DesktopDialogs>(script.get());
             host.dialogs.user = [&desktop](ModalDialog& dialog) { desktop->run(dialog); };
+            host.services.onAlert = [&desktop](const std::string& message) { desktop->alert(message); };
         }
         if (isatty(STDERR_FILENO))
             host.receiver.onProgress = drawProgress;

@@ -371,6 +371,8 @@ void ModalDialog::chooseEntry(const UserAction& action, DialogItem& item)
 // A slider's keys move it by whole small increments, or by a pixel's worth
 // without one. The thumb goes where a click would put it, pressed and
 // released there, so the program follows the keys as it follows the mouse.
+// Each step starts where the one before left the thumb, so that N steps
+// end where N presses of the key end, one at a time.
 void ModalDialog::stepSlider(const UserAction& action, DialogItem& item)
 {
     if (item.kind != ItemKind::slider)
@@ -378,7 +380,17 @@ void ModalDialog::stepSlider(const UserAction& action, DialogItem& item)
     double step = item.smallIncrement;
     if (step <= 0)
         step = item.width() > 0 ? (static_cast<double>(item.maximum()) - item.minimum()) / item.width() : 0.0;
-    LumoPoint point{sliderPositionOf(item, item.value() + step * action.steps), item.height() / 2};
+    const int32_t direction = action.steps < 0 ? -1 : 1;
+    float value = item.value();
+    LumoPoint point{sliderPositionOf(item, value), item.height() / 2};
+    for (int32_t done = 0; done != action.steps; done += direction) {
+        point.x = sliderPositionOf(item, value + step * direction);
+        const float next = sliderValueAt(item, point.x);
+        // At an end: the steps left change nothing.
+        if (next == value)
+            break;
+        value = next;
+    }
     pressed_ = &item;
     track(item, lumoTrackPressed, point);
     track(item, lumoTrackReleased, point);

@@ -16,7 +16,8 @@ public:
     // Connects to the X display that DISPLAY names; throws
     // std::runtime_error when it cannot. A script, when given, acts first
     // in each dialog, one action after the other on the screen, and the
-    // person goes on from where it stops.
+    // person goes on from where it stops. Should the display go away
+    // later, the program says so and ends with exit code 2.
     explicit DesktopDialogs(ActionScript* script);
     ~DesktopDialogs();
     DesktopDialogs(const DesktopDialogs&) = delete;
@@ -29,6 +30,9 @@ public:
     // Shows a picture received from the file in a viewer window, until
     // the person closes it.
     void view(const Picture& picture, const std::string& file);
+
+    // Shows the module's alert in a message box, until the person closes it.
+    void alert(const std::string& message);
 
 private:
     ActionScript* script_;

@@ -26,3 +26,5 @@ DesktopDialogs::~DesktopDialogs() = default;
 void DesktopDialogs::run(ModalDialog&) {}
 
 void DesktopDialogs::view(const Picture&, const std::string&) {}
+
+void DesktopDialogs::alert(const std::string&) {}

@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "ActionScript.h"
+#include "DialogItem.h"
 #include "ItemPainter.h"
 #include "ItemWidget.h"
 #include "ModalDialog.h"
@@ -29,6 +30,16 @@ int32_t heightOf(const LumoRect& bounds)
 int onScreen(int position, int size, int screenSize)
 {
     return std::clamp(position, 0, std::max(0, screenSize - size));
+}
+
+// Whether the later action goes into the earlier one: the earlier one then
+// ends where both would have ended.
+bool folds(const UserAction& earlier, const UserAction& later)
+{
+    using Kind = UserAction::Kind;
+    if (earlier.kind != later.kind || earlier.item != later.item)
+        return false;
+    return later.kind == Kind::type || (later.kind == Kind::step && (earlier.steps < 0) == (later.steps < 0));
 }
 
 }  // namespace
@@ -64,6 +75,7 @@ void DialogWindow::run(ActionScript* script)
             Fl::flush();
         } else {
             Fl::wait();
+            actPending();
         }
     }
     hide();
@@ -73,6 +85,39 @@ void DialogWindow::run(ActionScript* script)
 }
 
 void DialogWindow::act(const UserAction& action)
+{
+    if (dialog.ended() || failure_)
+        return;
+    if (pending_ && folds(*pending_, action)) {
+        if (action.kind == UserAction::Kind::step)
+            pending_->steps += action.steps;
+        else
+            pending_->text = action.text;
+        return;
+    }
+    actPending();
+    if (action.kind == UserAction::Kind::step || action.kind == UserAction::Kind::type)
+        pending_ = action;
+    else
+        perform(action);
+}
+
+void DialogWindow::inputFor(const DialogItem& item)
+{
+    if (pending_ && pending_->item != item.number)
+        actPending();
+}
+
+void DialogWindow::actPending()
+{
+    if (!pending_)
+        return;
+    UserAction action = std::move(*pending_);
+    pending_.reset();
+    perform(action);
+}
+
+void DialogWindow::perform(const UserAction& action)
 {
     if (dialog.ended() || failure_)
         return;
@@ -133,6 +178,7 @@ void DialogWindow::draw()
 void DialogWindow::closeRequested(Fl_Widget*, void* data)
 {
     auto* window = static_cast<DialogWindow*>(data);
+    window->actPending();
     if (!window->dialog.ended())
         window->attempt([window] { window->dialog.dismiss(); });
 }

@@ -28,8 +28,16 @@ public:
     void run(ActionScript* script);
 
     // An action of the person's, from a widget. One the dialog cannot
-    // take is reported and changes nothing.
+    // take is reported and changes nothing. Slider steps and typed texts
+    // wait for the end of the input at hand, which the toolkit hands over
+    // all at once when the dialog was busy: the steps of one slider in one
+    // direction are then taken as one, and only the last text typed into
+    // an edit, as the toolkit takes a drag's moves as the last of them.
     void act(const UserAction& action);
+    // Input for the item that a widget takes in itself, as an edit takes
+    // the keys typed: a waiting action of another item's is taken first,
+    // in the order the person gave them.
+    void inputFor(const DialogItem& item);
 
     void itemRedrawnNow(DialogItem& item) override;
 
@@ -38,6 +46,9 @@ public:
 private:
     void draw() override;
     void showDialog();
+    // The action folded so far, taken now.
+    void actPending();
+    void perform(const UserAction& action);
     // Runs a step of the dialog's own, keeping what fails to end the run.
     template <typename Step>
     void attempt(Step step);
@@ -46,4 +57,5 @@ private:
     // Owned by the window, as its children.
     std::vector<ItemWidget*> widgets_;
     std::optional<std::string> failure_;
+    std::optional<UserAction> pending_;
 };

@@ -17,7 +17,15 @@ void EditItem::syncContent()
     if (shownText_ == item.text)
         return;
     shownText_ = item.text;
-    value(item.text.c_str());
+    const bool wentOn = committed_ && !(*committed_ == field());
+    committed_.reset();
+    if (!wentOn)
+        value(item.text.c_str());
+}
+
+EditItem::Field EditItem::field() const
+{
+    return {value(), position(), mark()};
 }
 
 int EditItem::handle(int event)
@@ -26,6 +34,8 @@ int EditItem::handle(int event)
         commit();
         return 1;
     }
+    if (event == FL_KEYBOARD || event == FL_PASTE)
+        dialogWindow.inputFor(item);
     if (event == FL_UNFOCUS && changed())
         commit();
     return Fl_Input::handle(event);
@@ -35,6 +45,7 @@ void EditItem::commit()
 {
     clear_changed();
     shownText_.reset();
+    committed_ = field();
     UserAction typing = action(UserAction::Kind::type);
     typing.text = value();
     dialogWindow.act(typing);

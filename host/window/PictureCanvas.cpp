@@ -59,6 +59,19 @@ void PictureCanvas::zoomBy(double factor)
     setZoom(zoom_ * factor);
 }
 
+void PictureCanvas::zoomAbout(double factor, int windowX, int windowY)
+{
+    // From the centre of the canvas to the centre of the pixel there.
+    const double offsetX = windowX - x() + 0.5 - w() / 2.0;
+    const double offsetY = windowY - y() + 0.5 - h() / 2.0;
+    const double pictureX = centreX_ + offsetX / zoom_;
+    const double pictureY = centreY_ + offsetY / zoom_;
+    zoomBy(factor);
+    centreX_ = pictureX - offsetX / zoom_;
+    centreY_ = pictureY - offsetY / zoom_;
+    keepCentreOnPicture();
+}
+
 void PictureCanvas::setZoom(double zoom)
 {
     zoom = std::clamp(zoom, smallestZoom, largestZoom);
@@ -144,7 +157,10 @@ int PictureCanvas::handle(int event)
         return 1;
     case FL_RELEASE: return 1;
     case FL_MOUSEWHEEL:
-        zoomBy(Fl::event_dy() < 0 ? 2.0 : 0.5);
+        // The toolkit offers it to the canvas from over the toolbar too.
+        if (Fl::event_dy() == 0 || !Fl::event_inside(this))
+            return 0;
+        zoomAbout(Fl::event_dy() < 0 ? 2.0 : 0.5, Fl::event_x(), Fl::event_y());
         return 1;
     default: return Fl_Widget::handle(event);
     }

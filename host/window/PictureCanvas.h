@@ -1,7 +1,8 @@
 // The picture in a viewer: nearest samples at a zoom, grey drawn over a
 // checkerboard where a transparency plane makes it see-through. Dragging
-// pans it; the wheel zooms. The canvas calls its callback whenever its
-// zoom changes.
+// pans it; the wheel zooms about the pointer, keeping the picture's point
+// under it in place. The canvas calls its callback whenever its zoom
+// changes.
 #pragma once
 
 #include <FL/Fl_Widget.H>
@@ -16,6 +17,7 @@ public:
     // The whole picture in the canvas, as large as it fits, kept so as the canvas is resized.
     void fit();
     void actualSize();
+    // About the canvas's centre.
     void zoomBy(double factor);
     double zoom() const { return zoom_; }
 
@@ -25,6 +27,8 @@ private:
     void resize(int x, int y, int width, int height) override;
     double fittedZoom() const;
     void setZoom(double zoom);
+    // About the point of the window, as the wheel zooms.
+    void zoomAbout(double factor, int windowX, int windowY);
     void keepCentreOnPicture();
 
     const Picture& picture_;

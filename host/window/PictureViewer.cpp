@@ -2,16 +2,18 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
-#include <FL/Fl_File_Chooser.H>
 #include <FL/fl_ask.H>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "ModuleThreads.h"
 #include "PictureWriter.h"
+#include "SaveAsDialog.h"
 
 namespace {
 
@@ -23,7 +25,6 @@ constexpr int smallestHeight = 240;
 // Of the screen, at most, at first.
 constexpr double screenShare = 0.8;
 constexpr double zoomStep = 2.0;
-constexpr char saveTitle[] = "Save As\u2026";
 
 std::string baseName(const std::string& path)
 {
@@ -38,6 +39,13 @@ std::string pictureName(const std::string& file)
     std::string name = baseName(file);
     size_t dot = name.find('.');
     return (dot == std::string::npos || dot == 0 ? name : name.substr(0, dot)) + ".png";
+}
+
+// Why a save did not happen, on the terminal and in a message box.
+void sayNotSaved(const std::string& why)
+{
+    std::fprintf(stderr, "tessary-host: %s\n", why.c_str());
+    fl_alert("%s", why.c_str());
 }
 
 }  // namespace
@@ -74,7 +82,7 @@ PictureViewer::PictureViewer(const Picture& picture, const std::string& file)
     addButton(x, 50, "1:1", '1', Command::actualSize);
     addButton(x, 30, "-", '-', Command::zoomOut);
     addButton(x, 30, "+", '+', Command::zoomIn);
-    addButton(x, 80, saveTitle, FL_CTRL + 's', Command::saveAs);
+    addButton(x, 80, "Save As\u2026", FL_CTRL + 's', Command::saveAs);
     zoomText_ = new Fl_Box(x, spacing, 70, buttonHeight);
     zoomText_->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT);
     canvas_ = new PictureCanvas(0, toolbarHeight, w(), h() - toolbarHeight, picture);
@@ -99,14 +107,17 @@ void PictureViewer::showZoom()
     zoomText_->copy_label(text);
 }
 
+// The name typed is offered again next time, so that a save that failed
+// can be mended.
 void PictureViewer::saveAs()
 {
-    const char* chosen = fl_file_chooser(saveTitle, "PNG or PAM pictures (*.{png,pam})", suggestedName_.c_str());
-    if (chosen == nullptr)
+    std::optional<std::string> chosen = SaveAsDialog(suggestedName_).run();
+    if (!chosen)
         return;
-    std::string path = chosen;
+    const std::string& path = *chosen;
+    suggestedName_ = path;
     if (!pictureFormatKnown(path)) {
-        fl_alert("%s: save as a .png or .pam file", path.c_str());
+        sayNotSaved(path + ": save as a .png or .pam file");
         return;
     }
     try {
@@ -114,6 +125,6 @@ void PictureViewer::saveAs()
         std::printf("wrote %s\n", path.c_str());
         std::fflush(stdout);
     } catch (const std::runtime_error& error) {
-        fl_alert("%s", error.what());
+        sayNotSaved(std::string("the picture was not saved: ") + error.what());
     }
 }

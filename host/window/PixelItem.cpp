@@ -8,6 +8,7 @@
 #include "DialogItem.h"
 #include "DialogWindow.h"
 #include "ModalDialog.h"
+#include "ModuleDialogs.h"
 
 PixelItem::PixelItem(DialogItem& item, DialogWindow& window)
     : Fl_Widget(item.bounds.left, item.bounds.top, item.width(), item.height()), ItemWidget(item, window)
@@ -68,6 +69,25 @@ int PixelItem::handle(int event)
             return 0;
         pointerAction(UserAction::Kind::release);
         return 1;
+    case FL_MOUSEWHEEL: return zoomByWheel();
     default: return Fl_Widget::handle(event);
     }
+}
+
+// The wheel over the import dialog's preview clicks the module's zoom
+// buttons, turned away from the person + and towards the person -, when
+// the button takes clicks; over any other item it does nothing. The
+// toolkit offers the wheel to widgets away from the pointer too.
+int PixelItem::zoomByWheel()
+{
+    if (item.dialog.source.resourceId != importDialogId || item.number != importItem::previewPane ||
+        Fl::event_dy() == 0 || !Fl::event_inside(this))
+        return 0;
+    DialogItem* button = item.dialog.findItem(Fl::event_dy() < 0 ? importItem::zoomIn : importItem::zoomOut);
+    if (button != nullptr && button->shown && button->enabled) {
+        UserAction click(UserAction::Kind::click);
+        click.item = button->number;
+        dialogWindow.act(click);
+    }
+    return 1;
 }

@@ -2,7 +2,8 @@
 // histogram, the progress strip, the about picture), or a plain pane:
 // the dialog manager's pixels of it, shown as they are. The pointer over
 // it is the user's: press, drag and release with the left button, and
-// moves without one, in the item's pixels.
+// moves without one, in the item's pixels. The wheel over the import
+// dialog's preview zooms it, as the module's zoom buttons do.
 #pragma once
 
 #include <FL/Fl_Widget.H>
@@ -21,6 +22,7 @@ private:
     void syncContent() override;
     void draw() override;
     int handle(int event) override;
+    int zoomByWheel();
 
     // Red, green and blue of each pixel, rows top-down.
     std::vector<uint8_t> pixels_;

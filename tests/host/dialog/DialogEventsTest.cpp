@@ -3,6 +3,7 @@
 // run, pointer tracking and lists.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,20 @@ TEST_F(EventFixture, SliderKeysStepItAsAClickAtItsNewPlace)
         act(dialog, "step 13 5\nstep 13 -1000");
         EXPECT_EQ(events, (std::vector<std::string>{"track 2 value 105", "13 user", "track -2 value 105", "13 user",
                                                     "track 2 value 0", "13 user", "track -2 value 0", "13 user"}));
+        // N steps end where N single steps end, also from between two
+        // increments, where the value's position rounds to a pixel each time.
+        for (int steps : {2, 3, -2}) {
+            std::string single;
+            for (int i = 0; i < std::abs(steps); ++i)
+                single += steps < 0 ? "step 13 -1\n" : "step 13 1\n";
+            lumoItemSuiteTable.setFloatValue(slider, 100.5f);
+            act(dialog, single);
+            const float oneByOne = lumoItemSuiteTable.getFloatValue(slider);
+            lumoItemSuiteTable.setFloatValue(slider, 100.5f);
+            act(dialog, "step 13 " + std::to_string(steps));
+            EXPECT_EQ(lumoItemSuiteTable.getFloatValue(slider), oneByOne) << steps << " steps";
+        }
+        events.clear();
         // Without a small increment a step is one pixel of the 402: a tenth here.
         lumoItemSuiteTable.setMaxFloatValue(slider, 40.2f);
         lumoItemSuiteTable.setSmallIncrement(slider, 0.0f);

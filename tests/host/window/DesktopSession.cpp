@@ -1,10 +1,12 @@
 #include "DesktopSession.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -103,6 +105,57 @@ int HostProcess::wait(std::chrono::seconds limit)
             throw std::runtime_error("tessary-host did not end within " + std::to_string(limit.count()) + " s");
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+}
+
+XServer::XServer()
+{
+    int numberPipe[2];
+    if (pipe(numberPipe) != 0)
+        throw std::runtime_error(std::string("no pipe for the X server: ") + std::strerror(errno));
+    // The server writes its display's number to descriptor 3 once it takes connections.
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, numberPipe[1], 3);
+    posix_spawn_file_actions_addclose(&files, numberPipe[0]);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    char* argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), const_cast<char*>("3"),
+                    const_cast<char*>("-noreset"), const_cast<char*>("-screen"), const_cast<char*>("0"),
+                    const_cast<char*>("1280x1024x24"), const_cast<char*>("-nolisten"), const_cast<char*>("tcp"),
+                    nullptr};
+    int failed = posix_spawnp(&pid_, "Xvfb", &files, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&files);
+    close(numberPipe[1]);
+    if (failed != 0) {
+        close(numberPipe[0]);
+        pid_ = -1;
+        throw std::runtime_error(std::string("cannot start Xvfb: ") + std::strerror(failed));
+    }
+    std::string number;
+    pollfd ready{numberPipe[0], POLLIN, 0};
+    char c = 0;
+    while (poll(&ready, 1, 30000) == 1 && read(numberPipe[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(numberPipe[0]);
+    if (number.empty()) {
+        end();
+        throw std::runtime_error("Xvfb gave no display number within 30 s");
+    }
+    display_ = ":" + number;
+}
+
+XServer::~XServer()
+{
+    end();
+}
+
+void XServer::end()
+{
+    if (pid_ < 0)
+        return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
 }
 
 namespace desktop {

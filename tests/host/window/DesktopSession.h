@@ -32,6 +32,25 @@ private:
     bool ended_ = false;
 };
 
+// An X server of a case's own, which the case can take away from the
+// programs that show windows on it. The destructor ends one still running.
+class XServer {
+public:
+    // Xvfb on a display it picks itself; throws when it does not start.
+    XServer();
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    const std::string& display() const { return display_; }
+    // Ends the server and waits for it.
+    void end();
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
 // A window's pixels as the X server shows them, red, green and blue.
 struct Screenshot {
     int width = 0;

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "DesktopSession.h"
+#include "ModuleDialogs.h"
+#include "ModuleThreads.h"
 #include "PluginHost.h"
 #include "SampleFiles.h"
 #include "UserAction.h"
@@ -340,6 +342,145 @@ TEST_F(Window, SliderClicksAndArrowKeysDeliverTheHeadlessPicture)
     EXPECT_NE(desktop::readFile(path("headless.png")), desktop::readFile(path("untouched.png")));
 }
 
+// A burst of a person's 30 quick presses of Right on the black slider of a
+// large frame under the slowest function, on 2 threads: the window takes
+// the presses that came during a render as one step and renders only the
+// last state, which is what the 30 steps give headless. So with levels
+// typed one after the other into an edit: the last one counts.
+TEST_F(Window, ABurstOfStepsOrTypedLevelsSettlesAtOnceWhereTheyEndHeadless)
+{
+    constexpr int presses = 30;
+    HeadlessDialog layout = headlessDialog(path("starfield.fits"));
+    const LumoRect& black = layout.bounds(importItem::blackSlider);
+    samples::writeStarField(path("large.fits"), 2048, 2048, samples::StarFieldFormat::Float32);
+    const std::string clickOnBlack = "press 13 60 " + std::to_string(centreY(black) - black.top) +
+                                     "\nrelease 13 60 " + std::to_string(centreY(black) - black.top) + "\n";
+    std::string steps;
+    for (int i = 0; i < presses; ++i)
+        steps += "step 13 1\n";
+    const std::string whites[] = {"0.6", "0.62", "0.64"};
+    std::string typed;
+    for (const std::string& white : whites)
+        typed += "type 45 \"" + white + "\"\n";
+    // The headless dialog in this process on 2 threads as well; it takes the
+    // steps one by one, as the window did before it folded them.
+    setenv(moduleThreadsVariable, "2", 1);
+    const std::string loglog = "choose 37 \"log(log(image + a))\"\n";
+    HeadlessDialog clicked = headlessDialog(path("large.fits"), loglog + clickOnBlack);
+    auto started = std::chrono::steady_clock::now();
+    HeadlessDialog stepped = headlessDialog(path("large.fits"), loglog + clickOnBlack + steps);
+    const std::chrono::duration<double> oneByOne = std::chrono::steady_clock::now() - started;
+    HeadlessDialog whitened = headlessDialog(path("large.fits"), loglog + clickOnBlack + steps + typed);
+    ASSERT_NE(stepped.pixels, clicked.pixels);
+    ASSERT_NE(whitened.pixels, stepped.pixels);
+    ASSERT_EQ(runHeadless({"--threads", "2", "import", path("large.fits"), "--stretch", "loglog", "--actions",
+                           writeActions(clickOnBlack + steps + typed + "ok\n"), "-o", path("headless.png")}),
+              0);
+
+    HostProcess host({"--threads", "2", "import", path("large.fits"), "--window", "--stretch", "loglog", "-o",
+                      path("window.png")},
+                     directory(), "host.txt");
+    window = desktop::findWindow(dialogTitle);
+    desktop::focus(window);
+    desktop::clickAt(window, black.left + 60, centreY(black));
+    shownOnceDrawn(clicked, {previewPane, histogramPane});
+    std::string rights;
+    for (int i = 0; i < presses; ++i)
+        rights += " Right";
+    desktop::xdotool("key --delay 12" + rights);
+    started = std::chrono::steady_clock::now();
+    Screenshot shot;
+    auto shows = [&](const HeadlessDialog& expected) {
+        shot = desktop::capture(window);
+        return differingPixels(shot, expected, previewPane) == 0 && differingPixels(shot, expected, histogramPane) == 0;
+    };
+    while (!shows(stepped) && std::chrono::steady_clock::now() - started < std::chrono::seconds(120))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::chrono::duration<double> settled = std::chrono::steady_clock::now() - started;
+    std::cout << presses << " presses on 2 threads: settled " << settled.count() << " s after the last; "
+              << "the same steps one by one headless: " << oneByOne.count() << " s\n";
+    EXPECT_EQ(differingPixels(shot, stepped, previewPane), 0) << "the preview";
+    EXPECT_EQ(differingPixels(shot, stepped, histogramPane), 0) << "the histogram";
+    // One render after another would take about as long as headless.
+    EXPECT_LT(settled.count(), oneByOne.count() / 3);
+
+    // The levels as keys (xdotool's "type" takes the rest of its line), in
+    // three bursts about a render apart, the second ending on the selection
+    // that the third replaces: the answer to a level may come while the
+    // person selects and types the next one.
+    auto keys = [](const std::string& level) {
+        std::string named;
+        for (char c : level)
+            named += c == '.' ? std::string(" period") : " " + std::string(1, c);
+        return named;
+    };
+    click(layout, importItem::whiteEdit);
+    desktop::xdotool("key --delay 0 ctrl+a" + keys(whites[0]) + " Return");
+    desktop::xdotool("key --delay 0 ctrl+a" + keys(whites[1]) + " Return ctrl+a");
+    std::this_thread::sleep_for(oneByOne / presses);
+    desktop::xdotool("key --delay 0" + keys(whites[2]) + " Return");
+    shot = shownOnceDrawn(whitened, {previewPane, histogramPane});
+    EXPECT_EQ(differingPixels(shot, whitened, previewPane), 0) << "the preview after the typed levels";
+    click(layout, 1);
+    ASSERT_EQ(host.wait(), 0) << desktop::readFile(path("host.txt"));
+    EXPECT_TRUE(desktop::readFile(path("window.png")) == desktop::readFile(path("headless.png")))
+        << "the picture differs from the headless one";
+}
+
+// The wheel over the preview zooms it as the module's + and - do, with the
+// clicks it stands for, and only there.
+TEST_F(Window, TheWheelOverThePreviewClicksTheZoomButtons)
+{
+    HeadlessDialog layout = headlessDialog(path("starfield.fits"));
+    const LumoRect& pane = layout.bounds(previewPane);
+    const std::string zoomedIn = "click 7\nclick 7\n";
+    HeadlessDialog in = headlessDialog(path("starfield.fits"), zoomedIn);
+    HeadlessDialog inThenOut = headlessDialog(path("starfield.fits"), zoomedIn + "click 5\n");
+    ASSERT_NE(in.pixels, layout.pixels);
+    ASSERT_NE(inThenOut.pixels, in.pixels);
+    ASSERT_EQ(runHeadless({"import", path("starfield.fits"), "--actions", writeActions(zoomedIn + "click 5\nok\n"),
+                           "-o", path("headless.png")}),
+              0);
+
+    HostProcess host({"import", path("starfield.fits"), "--window", "-o", path("window.png")}, directory(), "host.txt");
+    window = desktop::findWindow(dialogTitle);
+    desktop::focus(window);
+    shownOnceDrawn(layout, {previewPane});
+    // Over the histogram it does nothing.
+    desktop::xdotool("mousemove --window " + window + " " + std::to_string(centreX(layout.bounds(histogramPane))) +
+                     " " + std::to_string(centreY(layout.bounds(histogramPane))) + " click 4");
+    desktop::xdotool("mousemove --window " + window + " " + std::to_string(centreX(pane)) + " " +
+                     std::to_string(centreY(pane)) + " click 4 click 4");
+    Screenshot shot = shownOnceDrawn(in, {previewPane});
+    EXPECT_EQ(differingPixels(shot, in, previewPane), 0) << "wheel turned away: zoomed in twice";
+    desktop::xdotool("click 5");
+    shot = shownOnceDrawn(inThenOut, {previewPane});
+    EXPECT_EQ(differingPixels(shot, inThenOut, previewPane), 0) << "turned back: zoomed out";
+    click(layout, 1);
+    ASSERT_EQ(host.wait(), 0) << desktop::readFile(path("host.txt"));
+    EXPECT_TRUE(desktop::readFile(path("window.png")) == desktop::readFile(path("headless.png")))
+        << "the picture differs from the headless one";
+}
+
+// The module's alert shows in a message box as it comes, and the terminal
+// reads as it does headless.
+TEST_F(Window, TheModulesAlertShowsInAMessageBox)
+{
+    samples::writeTableOnly(path("table.fits"));
+    ASSERT_EQ(runHeadless({"import", path("table.fits"), "--dialog"}), 1);
+    HostProcess host({"import", path("table.fits"), "--window"}, directory(), "host.txt");
+    std::string alert = desktop::findWindow("^tessary-host$");
+    Screenshot shot = desktop::capture(alert);
+    EXPECT_GT(shot.width, 300);
+    EXPECT_FALSE(uniform(shot, {0, 0, shot.width, shot.height / 2}));
+    desktop::focus(alert);
+    desktop::xdotool("key Return");
+    EXPECT_EQ(host.wait(), 1);
+    std::string output = desktop::readFile(path("host.txt"));
+    EXPECT_EQ(output, desktop::readFile(path("headless.txt")));
+    EXPECT_NE(output.find("doesn't contain any supported images"), std::string::npos) << output;
+}
+
 TEST_F(Window, EscapeCancelsAndWritesNothing)
 {
     HostProcess host({"import", path("starfield.fits"), "--window", "-o", path("out.png")}, directory(), "host.txt");
@@ -354,17 +495,18 @@ TEST_F(Window, EscapeCancelsAndWritesNothing)
     EXPECT_FALSE(fs::exists(path("out.png")));
 }
 
-TEST_F(Window, SaveAsWritesWhatOutputWrites)
+TEST_F(Window, SaveAsTakesTheOfferedNameOrATypedPath)
 {
     for (const char* name : {"expected.png", "expected.pam"})
         ASSERT_EQ(runHeadless({"import", path("starfield.fits"), "--dialog", "-o", path(name)}), 0);
+    fs::create_directories(path("relative"));
+    fs::create_directories(path("absolute"));
 
     // An actions file plays in the window too; this one presses OK.
     HostProcess host({"import", path("starfield.fits"), "--window", "--actions", writeActions("ok\n")}, directory(),
                      "host.txt");
     std::string viewer = desktop::findWindow("^starfield\\.fits$");
-    // The name it suggests first, in the working directory, then one typed.
-    for (std::string typed : {"", "starfield.pam"}) {
+    auto saveAs = [&](const std::string& typed) {
         desktop::focus(viewer);
         desktop::xdotool("key ctrl+s");
         std::string chooser = desktop::findWindow("^Save As");
@@ -372,13 +514,38 @@ TEST_F(Window, SaveAsWritesWhatOutputWrites)
         if (!typed.empty())
             desktop::xdotool("key ctrl+a type " + typed);
         desktop::xdotool("key Return");
-        waitForFile(path(typed.empty() ? "starfield.png" : typed));
+    };
+    // The name it offers first, in the working directory; then names typed,
+    // relative to the working directory or absolute.
+    const struct {
+        std::string typed;
+        std::string written;
+        const char* expected;
+    } saves[] = {{"", "starfield.png", "expected.png"},
+                 {"starfield.pam", "starfield.pam", "expected.pam"},
+                 {"relative/typed.png", "relative/typed.png", "expected.png"},
+                 {path("absolute/typed.pam"), "absolute/typed.pam", "expected.pam"}};
+    for (const auto& save : saves) {
+        saveAs(save.typed);
+        waitForFile(path(save.written));
     }
+    // A save that fails says why in a message box, which Return closes.
+    saveAs(path("missing/typed.png"));
+    std::string alert = desktop::findWindow("^tessary-host$");
+    EXPECT_FALSE(uniform(desktop::capture(alert), {0, 0, 100, 50}));
+    desktop::focus(alert);
+    desktop::xdotool("key Return");
     desktop::focus(viewer);
     desktop::xdotool("key Escape");
     ASSERT_EQ(host.wait(), 0) << desktop::readFile(path("host.txt"));
-    EXPECT_EQ(desktop::readFile(path("starfield.png")), desktop::readFile(path("expected.png")));
-    EXPECT_EQ(desktop::readFile(path("starfield.pam")), desktop::readFile(path("expected.pam")));
+    for (const auto& save : saves)
+        EXPECT_TRUE(desktop::readFile(path(save.written)) == desktop::readFile(path(save.expected))) << save.written;
+    std::string output = desktop::readFile(path("host.txt"));
+    EXPECT_NE(output.find("tessary-host: the picture was not saved: cannot create " + path("missing/typed.png")),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find(": No such file or directory\n"), std::string::npos) << output;
+    EXPECT_FALSE(fs::exists(path("missing")));
 }
 
 TEST_F(Window, ViewerDrawsTransparencyOverACheckerboard)
@@ -497,6 +664,49 @@ TEST_F(Window, ViewerFitsZoomsAndShowsOneToOne)
     EXPECT_EQ(host.wait(), 0) << desktop::readFile(path("host.txt"));
 }
 
+TEST_F(Window, TheViewersWheelZoomsAboutThePointer)
+{
+    // A ramp of 10 x 5 pixels, each its own grey, enlarged 42 times to fit
+    // (at most 64 times): canvas point (273, 147) shows pixel (6, 3).
+    std::vector<double> values;
+    for (int i = 0; i < 50; ++i)
+        values.push_back(i);
+    samples::writeImage(path("ramp.fits"), -32, {10, 5}, values);
+    HostProcess host({"import", path("ramp.fits"), "--window", "--actions", writeActions("ok\n")}, directory(),
+                     "host.txt");
+    std::string viewer = desktop::findWindow("^ramp\\.fits$");
+    desktop::focus(viewer);
+    constexpr int top = 30;
+    constexpr int pointerX = 273;
+    constexpr int pointerY = top + 147;
+    // The grey under the pointer, and how far it reaches across.
+    auto underPointer = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Screenshot shot = desktop::capture(viewer);
+        const uint8_t grey = shot.at(pointerX, pointerY)[0];
+        int left = pointerX, right = pointerX;
+        while (left > 0 && shot.at(left - 1, pointerY)[0] == grey)
+            --left;
+        while (right + 1 < shot.width && shot.at(right + 1, pointerY)[0] == grey)
+            ++right;
+        return std::make_pair(int{grey}, right - left + 1);
+    };
+    const auto [fitted, fittedWidth] = underPointer();
+    EXPECT_EQ(fittedWidth, 42) << "a small picture opens enlarged to fit";
+    // Zoomed about the centre, 64 and 16 times would show pixels 5 and 8 there.
+    desktop::xdotool("mousemove --window " + viewer + " " + std::to_string(pointerX) + " " + std::to_string(pointerY));
+    const std::pair<const char*, int> turns[] = {{"click 4", 64}, {"click 4", 64}, {"click 5", 32}, {"click 5", 16}};
+    for (const auto& [turn, width] : turns) {
+        desktop::xdotool(turn);
+        EXPECT_EQ(underPointer(), std::make_pair(fitted, width)) << "after " << turn;
+    }
+    // Over the toolbar the wheel does nothing.
+    desktop::xdotool("mousemove --window " + viewer + " 300 10 click 4");
+    EXPECT_EQ(underPointer(), std::make_pair(fitted, 16)) << "after a turn over the toolbar";
+    desktop::xdotool("key Escape");
+    EXPECT_EQ(host.wait(), 0) << desktop::readFile(path("host.txt"));
+}
+
 TEST_F(Window, AboutBoxClosesOnAClick)
 {
     HostProcess host({"about", "--window"}, directory(), "host.txt");
@@ -522,6 +732,24 @@ TEST_F(Window, WithoutADisplayTheHostSaysSo)
         EXPECT_EQ(output.substr(output.find("tessary-host:")), c.message);
         EXPECT_FALSE(fs::exists(path("out.png")));
     }
+}
+
+// When the X server goes away, the host says so in its own words and ends
+// with the code of a host that could not go on.
+TEST_F(Window, ALostDisplayEndsTheHostSayingSo)
+{
+    XServer server;
+    HostProcess host({"import", path("starfield.fits"), "--window", "-o", path("out.png")}, directory(), "host.txt",
+                     server.display());
+    desktop::run("env DISPLAY=" + server.display() + " xdotool search --sync --onlyvisible --name '" +
+                 std::string(dialogTitle) + "'");
+    server.end();
+    EXPECT_EQ(host.wait(), 2);
+    std::string output = desktop::readFile(path("host.txt"));
+    EXPECT_EQ(output.substr(output.find("tessary-host:")),
+              "tessary-host: lost the X display \"" + server.display() +
+                  "\"; the X server went away or closed the connection\n");
+    EXPECT_FALSE(fs::exists(path("out.png")));
 }
 
 }  // namespace
