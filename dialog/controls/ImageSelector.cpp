@@ -9,6 +9,7 @@
 #include "DialogState.h"
 #include "HistogramView.h"
 #include "HostProtocol.h"
+#include "ImageHost.h"
 #include "ModuleDialogs.h"
 #include "OutputOptions.h"
 #include "StatisticsDisplay.h"
@@ -31,10 +32,11 @@ std::string entryText(int32_t index, int32_t plane)
     return text;
 }
 
-// Loads the chosen plane, or stores why it could not be had as the import's
-// result: -30501, or the code a raised import carries (-108 for a refused
-// block), which it stored before it was raised. Nothing is raised, since an exception cannot travel through the
-// dialog manager's frames; the caller ends the modal run instead. A failed
+// Loads the chosen plane, or keeps why it could not be had as the result the
+// import ends with: -30501, or the code a raised import failure carries
+// (-108 for a refused block). Nothing is raised, since an exception cannot
+// travel through the dialog manager's frames; the caller ends the modal run
+// instead. A failed
 // read leaves the image's CFITSIO status set, on which every later CFITSIO
 // call would fail, and may have overwritten part of the plane block; so a
 // failed image is not read again, and the import ends with the object.
@@ -44,11 +46,12 @@ bool loadChosenPlane(const ImportSubject& subject, int32_t index, int32_t plane)
     try {
         if (image.lastStatus() == 0 && image.loadPlane(index, plane) == 0)
             return true;
+    } catch (const ImportFailure& failure) {
+        dialogState::endingResult = failure.result;
+        return false;
     } catch (...) {
-        if (subject.host->importResult() != 0)
-            return false;
     }
-    subject.host->setImportResult(resultFileUnreadable);
+    dialogState::endingResult = resultFileUnreadable;
     return false;
 }
 
@@ -89,7 +92,7 @@ void onImagePlaneChanged(LumoItem item, LumoNotifier notifier)
     histogramRequest.stretched = true;
     histogramRequest.setLevels = true;
     histogramRequest.firstLevels = freshLevels;
-    recomputeHistogram(dialog);
+    recomputeHistogram(dialog, SpreadTiming::withPass);
     histogramRequest.firstLevels = false;
     refreshLevelControls(dialog);
 }

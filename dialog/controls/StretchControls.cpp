@@ -14,10 +14,6 @@
 
 namespace {
 
-// In the order of StretchFunction.
-constexpr const char* stretchTexts[] = {"Linear", "log(image + a)", "sqrt(image + a)", "sqrt(log(image + a))",
-                                        "log(log(image + a))"};
-
 // The dialog manager's display settings of the numeric items; nothing in
 // the module reads their effect.
 constexpr int32_t plainUnits = 0;
@@ -87,10 +83,7 @@ void placeLevelEdit(LumoDialog dialog, int32_t number, double level)
 // measures the standard deviation when the levels carry over.
 void recomputeBeforeRender(LumoDialog dialog)
 {
-    using namespace dialogState;
-    histogramRequest.spreadLater = true;
-    recomputeHistogram(dialog);
-    histogramRequest.spreadLater = false;
+    recomputeHistogram(dialog, SpreadTiming::withRender);
     refreshLevelControls(dialog);
 }
 
@@ -107,7 +100,9 @@ void onStretchFunctionChanged(LumoItem item, LumoNotifier notifier)
     if (image().stretchFunction == function)
         return;
     LumoDialog dialog = itemSuite->getDialog(item);
-    itemSuite->enable(requireItem(dialog, importItem::stretchA), function != StretchFunction::Linear ? 1 : 0);
+    // A function outside the table fails the pass that follows.
+    const StretchFunctionRow* row = findStretchFunction(function);
+    itemSuite->enable(requireItem(dialog, importItem::stretchA), row != nullptr && row->takesA ? 1 : 0);
     histogramRequest.stretched = true;
     histogramRequest.setLevels = true;
     image().stretchFunction = function;
@@ -310,11 +305,11 @@ void initStretchControls(LumoDialog dialog)
     for (int32_t index = listSuite->countEntries(list) - 1; index >= 0; --index)
         listSuite->removeEntry(list, index);
     LumoEntry first = nullptr;
-    for (const char* text : stretchTexts) {
+    for (const StretchFunctionRow& function : stretchFunctions) {
         LumoEntry entry = listSuite->insertEntry(list, -1);
         if (entry == nullptr)
             throw MissingDialogItem{importItem::stretchList};
-        entrySuite->setText(entry, text);
+        entrySuite->setText(entry, function.label);
         if (first == nullptr)
             first = entry;
     }

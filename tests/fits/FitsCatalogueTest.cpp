@@ -8,7 +8,6 @@
 
 #include "FakeHost.h"
 #include "FitsFixture.h"
-#include "FitsFormatPlugin.h"
 #include "FitsImage.h"
 
 namespace {
@@ -72,11 +71,8 @@ const CatalogueCase catalogueCases[] = {
 
 class CatalogueTest : public ::testing::TestWithParam<CatalogueCase> {
 protected:
-    void SetUp() override { host.attach(plugin); }
-
     TempDir dir;
     FakeHost host;
-    FitsFormatPlugin plugin;
     FitsImage image;
 };
 
@@ -88,7 +84,7 @@ TEST_P(CatalogueTest, ListsSupportedImagesInFileOrder)
         GetParam().write(writer);
     }
 
-    const bool opened = image.open(path.c_str(), &plugin);
+    const bool opened = image.open(path.c_str(), &host);
 
     std::vector<Listed> listed;
     for (int32_t i = 0; i < image.imageCount(); ++i) {
@@ -106,11 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Files, CatalogueTest, ::testing::ValuesIn(catalogueCase
 
 class OpenTest : public ::testing::Test {
 protected:
-    void SetUp() override { host.attach(plugin); }
-
     TempDir dir;
     FakeHost host;
-    FitsFormatPlugin plugin;
     FitsImage image;
 };
 
@@ -119,7 +112,7 @@ TEST_F(OpenTest, UnreadableFileFailsWithCfitsioStatus)
     const std::string path = dir.file("not-fits.fits");
     writeHeaderOnly(path, {"THIS IS NOT A FITS HEADER"});
 
-    EXPECT_FALSE(image.open(path.c_str(), &plugin));
+    EXPECT_FALSE(image.open(path.c_str(), &host));
     EXPECT_NE(image.lastStatus(), 0);
     EXPECT_EQ(image.imageCount(), 0);
 }
@@ -128,7 +121,7 @@ TEST_F(OpenTest, EntriesOutsideTheCatalogueLeaveTheCallersObjectAlone)
 {
     const std::string path = dir.file("one.fits");
     FitsWriter(path).image(16, {4, 3});
-    ASSERT_TRUE(image.open(path.c_str(), &plugin));
+    ASSERT_TRUE(image.open(path.c_str(), &host));
 
     LoadedImage entry;
     entry.width = 99;
