@@ -1,19 +1,15 @@
 #include "ImageSelector.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "DialogBarrier.h"
 #include "DialogManager.h"
 #include "DialogState.h"
-#include "HistogramView.h"
 #include "HostProtocol.h"
 #include "ImageHost.h"
 #include "ModuleDialogs.h"
-#include "OutputOptions.h"
-#include "StatisticsDisplay.h"
-#include "StretchControls.h"
+#include "UpdateChain.h"
 
 namespace {
 
@@ -73,11 +69,7 @@ void onImagePlaneChanged(LumoItem item, LumoNotifier notifier)
     if (index == image.loadedImageIndex() && plane == image.loadedPlaneNumber())
         return;
 
-    // Another image may hold other units, so its levels start afresh, as
-    // do levels left undefined by a plane without a defined sample. Another
-    // plane of the same image keeps them.
-    const bool freshLevels = index != image.loadedImageIndex() || !std::isfinite(histogram->blackLevel) ||
-                             !std::isfinite(histogram->whiteLevel);
+    const DialogChange change = index != image.loadedImageIndex() ? DialogChange::image : DialogChange::plane;
     // Loading sets the depth from the new plane's type; the Channels
     // radios, which the user may have changed, decide it while the dialog runs.
     const int32_t depth = image.outputDepth;
@@ -86,15 +78,7 @@ void onImagePlaneChanged(LumoItem item, LumoNotifier notifier)
         return;
     }
     image.outputDepth = depth;
-    offerNullValues(dialog);
-
-    initStatisticsTexts(dialog);
-    histogramRequest.stretched = true;
-    histogramRequest.setLevels = true;
-    histogramRequest.firstLevels = freshLevels;
-    recomputeHistogram(dialog, SpreadTiming::withPass);
-    histogramRequest.firstLevels = false;
-    refreshLevelControls(dialog);
+    runUpdateChain(dialog, change);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "NumberText.h"
 #include "PreviewPane.h"
 #include "StatisticsDisplay.h"
+#include "UpdateChain.h"
 
 namespace {
 
@@ -79,14 +80,6 @@ void placeLevelEdit(LumoDialog dialog, int32_t number, double level)
     itemSuite->setLargeIncrement(edit, noEditStep);
 }
 
-// A histogram pass, then the levels applied and rendered: the render
-// measures the standard deviation when the levels carry over.
-void recomputeBeforeRender(LumoDialog dialog)
-{
-    recomputeHistogram(dialog, SpreadTiming::withRender);
-    refreshLevelControls(dialog);
-}
-
 // Choosing the function in force changes nothing.
 void onStretchFunctionChanged(LumoItem item, LumoNotifier notifier)
 {
@@ -103,10 +96,8 @@ void onStretchFunctionChanged(LumoItem item, LumoNotifier notifier)
     // A function outside the table fails the pass that follows.
     const StretchFunctionRow* row = findStretchFunction(function);
     itemSuite->enable(requireItem(dialog, importItem::stretchA), row != nullptr && row->takesA ? 1 : 0);
-    histogramRequest.stretched = true;
-    histogramRequest.setLevels = true;
     image().stretchFunction = function;
-    recomputeBeforeRender(dialog);
+    runUpdateChain(dialog, DialogChange::stretch);
 }
 
 // The a in force typed again changes nothing: a pass would carry the
@@ -120,7 +111,7 @@ void onStretchAChanged(LumoItem item, LumoNotifier notifier)
     if (a == image().stretchA)
         return;
     image().stretchA = a;
-    recomputeBeforeRender(itemSuite->getDialog(item));
+    runUpdateChain(itemSuite->getDialog(item), DialogChange::stretch);
 }
 
 // Both sliders act on every notification. The moved one stops at the
@@ -140,7 +131,7 @@ void followSliders(LumoItem item, bool blackMoved)
     }
     histogram->blackLevel = levelAtPosition(levelScale, black);
     histogram->whiteLevel = levelAtPosition(levelScale, white);
-    applyLevels(histogram->blackLevel, histogram->whiteLevel, dialog);
+    runUpdateChain(dialog, DialogChange::levels);
 }
 
 void onBlackSliderChanged(LumoItem item, LumoNotifier)
@@ -191,7 +182,9 @@ void commitTypedLevel(LumoItem item, LumoNotifier notifier, bool blackTyped)
     typed = *level;
     setFloat(dialog, blackTyped ? importItem::blackSlider : importItem::whiteSlider, positionOfLevel(levelScale, typed));
     levelEdit.previewPending = 1;
-    applyLevels(black, white, dialog);
+    histogram->blackLevel = black;
+    histogram->whiteLevel = white;
+    runUpdateChain(dialog, DialogChange::levels);
 }
 
 void onBlackEditChanged(LumoItem item, LumoNotifier notifier)
@@ -215,7 +208,7 @@ void onApplyLevels(LumoItem item, LumoNotifier notifier)
     histogram->whiteLevel = floatOf(dialog, importItem::whiteEdit);
     itemSuite->defaultNotify(item, notifier);
     levelEdit.previewPending = 1;
-    applyLevels(histogram->blackLevel, histogram->whiteLevel, dialog);
+    runUpdateChain(dialog, DialogChange::levels);
 }
 
 }  // namespace
