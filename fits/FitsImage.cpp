@@ -55,8 +55,7 @@ int32_t effectiveBitpix(FitsFile& file, int32_t bitpix)
 
 bool FitsImage::open(const char* path, ImageHost* owner)
 {
-    if (fitsFile_.isOpen())
-        close();
+    close();
     if (path == nullptr || owner == nullptr)
         return false;
     owner_ = owner;

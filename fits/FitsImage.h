@@ -30,8 +30,8 @@ public:
     FitsImage(const FitsImage&) = delete;
     FitsImage& operator=(const FitsImage&) = delete;
 
-    // File and catalogue. Open reads the worker count the import's passes
-    // run on.
+    // File and catalogue. Open starts afresh, whatever an earlier open
+    // left, and reads the worker count the import's passes run on.
     bool open(const char* path, ImageHost* owner);
     void close();
     // The CFITSIO status of the file's first failure, 0 while there is none.

@@ -9,6 +9,7 @@
 #include "FakeHost.h"
 #include "FitsFixture.h"
 #include "FitsImage.h"
+#include "SampleFiles.h"
 
 namespace {
 
@@ -137,5 +138,58 @@ TEST_F(OpenTest, EntriesOutsideTheCatalogueLeaveTheCallersObjectAlone)
     EXPECT_EQ(entry.minimum, 0.0);
     EXPECT_EQ(entry.loadedPlane, 0);
 }
+
+struct RefusedFile {
+    const char* name;
+    void (*write)(const std::string& path);
+    int32_t status;  // CFITSIO's, or the module's own for a file that is not FITS
+    bool damaged;
+};
+
+void PrintTo(const RefusedFile& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+void writeTablesOnly(const std::string& path)
+{
+    FitsWriter(path).image(8, {}).table();
+}
+
+const RefusedFile refusedFiles[] = {
+    {"NotFits", &samples::writeText, 252, false},
+    {"Damaged", &samples::writeLyingHeader, 0, true},
+    {"TablesOnly", &writeTablesOnly, 0, false},
+};
+
+class ReopenTest : public OpenTest, public ::testing::WithParamInterface<RefusedFile> {};
+
+// One image may open file after file: what a refused file leaves behind
+// does not carry over to the next.
+TEST_P(ReopenTest, AGoodFileOpensAfterARefusedOne)
+{
+    const RefusedFile& c = GetParam();
+    const std::string refused = dir.file("refused.fits");
+    c.write(refused);
+    ASSERT_FALSE(image.open(refused.c_str(), &host));
+    EXPECT_EQ(image.lastStatus(), c.status);
+    EXPECT_EQ(image.isDamaged(), c.damaged);
+
+    const std::string good = dir.file("good.fits");
+    FitsWriter(good).image(16, {3, 2}).pixels({1, 2, 3, 4, 5, 6});
+    ASSERT_TRUE(image.open(good.c_str(), &host));
+    EXPECT_EQ(image.lastStatus(), 0);
+    EXPECT_FALSE(image.isDamaged());
+    EXPECT_EQ(image.imageCount(), 1);
+    ASSERT_EQ(image.loadPlane(0, 1), 0);
+    double low = 0.0;
+    double high = 0.0;
+    image.dataRange(low, high);
+    EXPECT_EQ(low, 1.0);
+    EXPECT_EQ(high, 6.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReopenTest, ::testing::ValuesIn(refusedFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
