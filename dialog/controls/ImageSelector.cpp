@@ -32,10 +32,10 @@ std::string entryText(int32_t index, int32_t plane)
 // import ends with: -30501, or the code a raised import failure carries
 // (-108 for a refused block). Nothing is raised, since an exception cannot
 // travel through the dialog manager's frames; the caller ends the modal run
-// instead. A failed
-// read leaves the image's CFITSIO status set, on which every later CFITSIO
-// call would fail, and may have overwritten part of the plane block; so a
-// failed image is not read again, and the import ends with the object.
+// instead. A failed read leaves the image's CFITSIO status set, on which
+// every later CFITSIO call would fail, and may have overwritten part of the
+// plane block; so a failed image is not read again, and the import ends
+// with the object.
 bool loadChosenPlane(const ImportSubject& subject, int32_t index, int32_t plane)
 {
     FitsImage& image = *subject.image;
