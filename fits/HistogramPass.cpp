@@ -102,20 +102,27 @@ void countBins(const PlaneView& plane, const Stretch* stretch, Histogram& histog
     forEachRowChunk(
         plane, chunks, chunks.chunks,
         [&](int32_t worker, int32_t, int32_t first, int32_t end, double* values) {
-            uint32_t* tally = tallies.data() + static_cast<size_t>(worker) * tallyLanes * tallyStride;
+            // What each sample reads, copied into the worker's own frame:
+            // the originals lie where the calling thread writes as it
+            // finishes chunks, and the tallies' stores would fetch them anew.
+            const int32_t count = width;
+            const int32_t none = bins;
+            const size_t stride = tallyStride;
+            const BinIndex index = binIndex;
+            uint32_t* tally = tallies.data() + static_cast<size_t>(worker) * tallyLanes * stride;
             int64_t defined = 0;
             for (int32_t row = first; row < end; ++row) {
                 plane.readRow(row, stretch, values);
                 const int8_t* flags = plane.rowFlags(row);
                 double rowSum = 0.0;
-                for (int32_t x = 0; x < width; ++x) {
+                for (int32_t x = 0; x < count; ++x) {
                     const double value = values[x];
                     const bool isDefined = isDefinedSample(flags[x], value);
                     // The sum never holds -0, so adding +0 leaves it as it is.
                     rowSum += isDefined ? value : 0.0;
                     defined += isDefined;
-                    const int32_t slot = isDefined ? binIndex.slotOf(value) : bins;
-                    ++tally[static_cast<size_t>(x % tallyLanes) * tallyStride + static_cast<size_t>(slot)];
+                    const int32_t slot = isDefined ? index.slotOf(value) : none;
+                    ++tally[static_cast<size_t>(x % tallyLanes) * stride + static_cast<size_t>(slot)];
                 }
                 rowShares[static_cast<size_t>(row)] = rowSum / pixelTotal;
             }

@@ -19,16 +19,17 @@ constexpr double undefinedValue = std::numeric_limits<double>::quiet_NaN();
 // thread has yet to copy.
 constexpr size_t stagingBytes = 1 << 20;
 
-// One render: the picture, the stretch and colours it is drawn with, and
-// whom to tell after each row. Measuring the standard deviation on the
-// way, the stretch leaves out the levels, each row's share of the
-// variance goes into shares (marked in measured), and then the levels are
-// applied.
+// One render: the picture, the stretch and colours it is drawn with.
+// Measuring the standard deviation on the way, the stretch leaves out the
+// levels, each row's share of the variance goes into shares (marked in
+// measured), and then the levels are applied. Each worker renders with a
+// copy of its own, as what every pixel reads had better not lie where the
+// calling thread writes.
 struct RenderPass {
     const PlaneView& plane;
     const PreviewPixels& picture;
     const Stretch& stretch;
-    const PixelColours& colours;
+    PixelColours colours;
     LevelMap levels;
     double* shares;  // null when not measuring
     uint8_t* measured;
@@ -50,26 +51,28 @@ void loadPreviewRow(const RenderPass& pass, int32_t row, bool measure, double* v
     // Converts and stretches one FITS row; a flagged pixel becomes NaN, so
     // that it makes undefined whatever it is summed into.
     const PlaneView& plane = pass.plane;
+    const int32_t width = plane.width;
     plane.readRow(row, &pass.stretch, values);
     if (pass.shares != nullptr) {
         if (measure) {
             pass.shares[row] = spreadShare(plane, row, values, pass.mean);
             pass.measured[row] = 1;
         }
-        for (int32_t x = 0; x < plane.width; ++x)
-            values[x] = pass.levels.apply(values[x]);
+        const LevelMap levels = pass.levels;
+        for (int32_t x = 0; x < width; ++x)
+            values[x] = levels.apply(values[x]);
     }
     const int8_t* flags = plane.rowFlags(row);
-    for (int32_t x = 0; x < plane.width; ++x)
+    for (int32_t x = 0; x < width; ++x)
         if (flags[x] != 0)
             values[x] = undefinedValue;
 }
 
-void renderShrunk(const RenderPass& pass, const PreviewAxis& rows, const PreviewAxis& columns, const RenderRows& target)
+void renderShrunk(const RenderPass& pass, const PreviewAxis& rows, const PreviewAxis columns, const RenderRows& target)
 {
     // Each picture pixel is the mean of a block of k rows by blockColumns
     // columns of plane pixels.
-    const PreviewPixels& picture = pass.picture;
+    const int32_t pictureWidth = pass.picture.width;
     const int32_t width = pass.plane.width;
     const int32_t k = rows.block;
     double* block = target.scratch;
@@ -79,19 +82,19 @@ void renderShrunk(const RenderPass& pass, const PreviewAxis& rows, const Preview
         const int32_t lowestRow = pass.plane.height - rows.first(i) - k;
         for (int32_t r = 0; r < k; ++r)
             loadPreviewRow(pass, lowestRow + r, true, block + static_cast<std::ptrdiff_t>(r) * width);
-        for (int32_t j = 0; j < picture.width; ++j) {
+        for (int32_t j = 0; j < pictureWidth; ++j) {
             const double mean = blockAverage(block + columns.first(j), width, k, columns.block);
             pass.colours.write(out + 4 * static_cast<std::ptrdiff_t>(j), mean);
         }
     }
 }
 
-void renderRepeated(const RenderPass& pass, const PreviewAxis& rows, const PreviewAxis& columns,
+void renderRepeated(const RenderPass& pass, const PreviewAxis& rows, const PreviewAxis columns,
                     const RenderRows& target)
 {
     // 1:1 or enlarged: each plane pixel fills a block of picture pixels, and
     // picture rows that show the same plane row reuse its conversion.
-    const PreviewPixels& picture = pass.picture;
+    const int32_t pictureWidth = pass.picture.width;
     double* values = target.scratch;
     int32_t loaded = -1;
     uint8_t* out = target.first;
@@ -103,7 +106,7 @@ void renderRepeated(const RenderPass& pass, const PreviewAxis& rows, const Previ
             loadPreviewRow(pass, pass.plane.height - s - 1, i == 0 || rows.first(i - 1) != s, values);
             loaded = s;
         }
-        for (int32_t j = 0; j < picture.width; ++j) {
+        for (int32_t j = 0; j < pictureWidth; ++j) {
             const int32_t c = columns.first(j);
             pass.colours.write(out + 4 * static_cast<std::ptrdiff_t>(j), values[static_cast<size_t>(c)]);
         }
@@ -129,14 +132,14 @@ void renderPlanePreview(const PlaneView& plane, const Stretch& levelled, const P
         rowShares.shares.resize(static_cast<size_t>(plane.height));
         rowShares.measured.resize(static_cast<size_t>(plane.height));
     }
-    const RenderPass pass = {plane,
-                             picture,
-                             measuring ? unlevelled : levelled,
-                             colours,
-                             levelled.levels(),
-                             measuring ? rowShares.shares.data() : nullptr,
-                             rowShares.measured.data(),
-                             spread.mean};
+    const RenderPass shared = {plane,
+                               picture,
+                               measuring ? unlevelled : levelled,
+                               colours,
+                               levelled.levels(),
+                               measuring ? rowShares.shares.data() : nullptr,
+                               rowShares.measured.data(),
+                               spread.mean};
     const PreviewAxis columns(plane.width, picture.width);
     const PreviewAxis rows(plane.height, picture.height);
 
@@ -156,6 +159,7 @@ void renderPlanePreview(const PlaneView& plane, const Stretch& levelled, const P
     std::vector<double> scratch(static_cast<size_t>(threads) * scratchValues);
 
     auto compute = [&](int32_t worker, int32_t chunk) {
+        const RenderPass pass = shared;
         const int32_t first = chunk * rowsPerChunk;
         const int32_t end = std::min(first + rowsPerChunk, picture.height);
         const RenderRows target{first, end, staged.data() + static_cast<size_t>(chunk % ahead) * slotBytes,

@@ -72,7 +72,9 @@ struct RowRange {
 };
 
 // The range of rowRange(row, values, range) over every row, each chunk of
-// rows widening a range of its own, with no chunk kept from its turn.
+// rows widening a range of its own, with no chunk kept from its turn. Each
+// chunk runs a copy of rowRange in its worker's frame, so that what every
+// sample reads lies apart from where the calling thread writes.
 template <typename RowRangeOf>
 PlaneRange overRows(const PlaneView& plane, RowRangeOf rowRange)
 {
@@ -81,9 +83,10 @@ PlaneRange overRows(const PlaneView& plane, RowRangeOf rowRange)
     forEachRowChunk(
         plane, chunks, merge.ahead(),
         [&](int32_t, int32_t slot, int32_t first, int32_t end, double* values) {
+            const RowRangeOf rowRangeHere = rowRange;
             RowRange range;
             for (int32_t row = first; row < end; ++row)
-                rowRange(row, values, range);
+                rowRangeHere(row, values, range);
             range.into(merge.start(slot));
         },
         [&](int32_t slot, int32_t, int32_t) { return merge.finish(slot); });
@@ -114,7 +117,7 @@ PlaneRange rangeAtExtremes(const PlaneView& plane, const Stretch& stretch, const
         domain.contains(raw.minimum + a))
         return stretchedEnds(stretch, raw.minimum, raw.maximum, raw.defined);
     const int32_t width = plane.width;
-    const PlaneRange inDomain = overRows(plane, [&](int32_t row, double* values, RowRange& range) {
+    const PlaneRange inDomain = overRows(plane, [=, &plane](int32_t row, double* values, RowRange& range) {
         plane.readRow(row, nullptr, values);
         const int8_t* flags = plane.rowFlags(row);
         for (int32_t x = 0; x < width; ++x) {
@@ -173,7 +176,7 @@ PlaneRange stretchedRange(const PlaneView& plane, const Stretch& stretch, const 
         return range;
     // Should the function fail to rise somewhere, every value is stretched.
     const int32_t width = plane.width;
-    return overRows(plane, [&](int32_t row, double* values, RowRange& range) {
+    return overRows(plane, [=, &plane, &stretch](int32_t row, double* values, RowRange& range) {
         plane.readRow(row, &stretch, values);
         const int8_t* flags = plane.rowFlags(row);
         for (int32_t x = 0; x < width; ++x) {

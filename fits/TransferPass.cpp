@@ -106,11 +106,14 @@ int16_t deliverPlanes(const PlaneView& plane, const Stretch& stretch, bool withT
     forEachRowChunk(
         plane, chunks, ahead,
         [&](int32_t, int32_t slot, int32_t first, int32_t end, double* values) {
+            // The row's length in the worker's own frame: the stores of
+            // bytes would fetch it anew from where the calling thread writes.
+            const int32_t count = width;
             for (int32_t row = first; row < end; ++row) {
                 plane.readRow(row, &stretch, values);
                 const int8_t* flags = plane.rowFlags(row);
                 Sample* out = stagedRow(slot, row);
-                for (int32_t x = 0; x < width; ++x)
+                for (int32_t x = 0; x < count; ++x)
                     out[x] = flags[x] != 0 ? 0 : toOutputSample<Sample>(values[x]);
             }
         },
