@@ -19,6 +19,7 @@
 #include "ModuleThreads.h"
 #include "PluginHost.h"
 #include "SampleFiles.h"
+#include "StretchFunction.h"
 #include "UserAction.h"
 
 namespace {
@@ -156,13 +157,14 @@ void threadCounts(benchmark::internal::Benchmark* benchmark)
         benchmark->Arg(threads);
 }
 
-// Each of the five functions, at each thread count.
+// Each stretch function, by its position in the dialog's list, at each
+// thread count.
 void functions(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgNames({"threads", "function"})->Unit(benchmark::kMillisecond)->UseRealTime();
     for (int threads : benchThreadCounts())
-        for (int function = 0; function < 5; ++function)
-            benchmark->Args({threads, function});
+        for (const StretchFunctionRow& function : stretchFunctions)
+            benchmark->Args({threads, static_cast<int>(function.id)});
 }
 
 // Each pair of different functions, at each thread count.
@@ -170,10 +172,10 @@ void functionPairs(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgNames({"threads", "from", "to"})->Unit(benchmark::kMillisecond)->UseRealTime();
     for (int threads : benchThreadCounts())
-        for (int from = 0; from < 5; ++from)
-            for (int to = 0; to < 5; ++to)
-                if (from != to)
-                    benchmark->Args({threads, from, to});
+        for (const StretchFunctionRow& from : stretchFunctions)
+            for (const StretchFunctionRow& to : stretchFunctions)
+                if (from.id != to.id)
+                    benchmark->Args({threads, static_cast<int>(from.id), static_cast<int>(to.id)});
 }
 
 BENCHMARK(BM_OpenDialog)->Apply(threadCounts);

@@ -6,7 +6,8 @@
 # it, which also gives the export directory its name and the ordinals. The
 # C++ runtime is linked in statically so that the module's replaced
 # allocation operators serve every allocation inside it and never one of
-# the host process.
+# the host process. On ELF, where no loader calls DllMain, the module's own
+# constructor and destructor deliver its load notifications.
 function(add_plugin_module target version_script)
   add_library(${target} MODULE ${ARGN})
   set_target_properties(${target} PROPERTIES
@@ -20,6 +21,10 @@ function(add_plugin_module target version_script)
     target_sources(${target} PRIVATE ${definitions})
     target_link_options(${target} PRIVATE -static -Wl,--no-undefined)
   else()
+    set(load_notification ${PROJECT_SOURCE_DIR}/plugin/LoadNotificationStandIn.cpp)
+    target_sources(${target} PRIVATE ${load_notification})
+    set_source_files_properties(${load_notification} TARGET_DIRECTORY ${target} PROPERTIES
+      INCLUDE_DIRECTORIES "${PROJECT_SOURCE_DIR}/support;${PROJECT_SOURCE_DIR}/interface")
     set_target_properties(${target} PROPERTIES LINK_DEPENDS ${version_script})
     target_link_options(${target} PRIVATE
       -static-libstdc++ -static-libgcc

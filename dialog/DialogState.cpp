@@ -14,6 +14,7 @@ Histogram& HistogramStore::get()
 namespace dialogState {
 
 ImportSubject subject;
+int16_t endingResult = 0;
 LumoDialog dialogRef = nullptr;
 bool markUndefined = false;
 bool markWhiteClip = false;

@@ -51,6 +51,7 @@ private:
 namespace dialogState {
 
 extern ImportSubject subject;  // what the dialog shows and sets up
+extern int16_t endingResult;   // what ends the import when a notifier ended the run; 0 for a cancel
 extern LumoDialog dialogRef;            // the running import dialog
 extern bool markUndefined;              // show undefined pixels red
 extern bool markWhiteClip;              // show pixels above the white level green

@@ -118,16 +118,17 @@ void runImportDialog(const ImportSubject& subject)
     }
     // A failure inside the run ends it and is raised here, past the host's frames.
     raiseKeptDialogFailure();
-    // A notifier that ended the run may have stored its own code (a plane
+    // A notifier that ended the run may have kept its own code (a plane
     // that cannot be read); every other ending is a cancel.
     if (result != okResult)
-        subject.host->raiseImport(subject.host->importResult() != 0 ? subject.host->importResult() : resultCancelled);
+        throw ImportFailure{dialogState::endingResult != 0 ? dialogState::endingResult : resultCancelled};
 }
 
 void resetDialogState()
 {
     using namespace dialogState;
     subject = ImportSubject{};
+    endingResult = 0;
     dialogRef = nullptr;
     resetHistogram();
     // The sample type's range stays; the slider mapping starts afresh.

@@ -8,7 +8,7 @@
 #include "NullValueMode.h"
 
 struct ImportSubject {
-    ImageHost* host = nullptr;  // the import: the host's parameter block and version, the result
+    ImageHost* host = nullptr;  // the import: the host's parameter block, buffers and capabilities
     FitsImage* image = nullptr;  // the image shown, and set up for delivery
     NullValueMode* nullValueMode = nullptr;  // how the delivery gives undefined pixels
     DialogChoices* choices = nullptr;  // the choices kept between imports

@@ -3,7 +3,6 @@
 #include "DialogBarrier.h"
 #include "DialogManager.h"
 #include "DialogState.h"
-#include "DialogState.h"
 #include "ModuleDialogs.h"
 
 namespace {
@@ -12,9 +11,6 @@ constexpr int32_t eightBits = 8;
 constexpr int32_t sixteenBits = 16;
 // A colour plane and a transparency plane.
 constexpr int32_t planesWithTransparency = 2;
-
-constexpr int32_t eightBitOnlyHost = 2;
-constexpr int32_t noSixteenBitTransparencyHost = 7;
 
 const ImportSubject& subject()
 {
@@ -51,15 +47,9 @@ void onNullValuesChanged(LumoItem item, LumoNotifier notifier)
 
 }  // namespace
 
-bool hostTakesSixteenBits(int32_t hostMajor)
+bool transparencyOffered(const HostCapabilities& host, int32_t outputDepth, int32_t outputPlaneCount)
 {
-    return hostMajor != eightBitOnlyHost;
-}
-
-bool transparencyOffered(int32_t hostMajor, int32_t outputDepth, int32_t outputPlaneCount)
-{
-    return outputPlaneCount == planesWithTransparency &&
-        !(hostMajor == noSixteenBitTransparencyHost && outputDepth == sixteenBits);
+    return outputPlaneCount == planesWithTransparency && (outputDepth != sixteenBits || host.sixteenBitTransparency);
 }
 
 void initChannels(LumoDialog dialog)
@@ -67,7 +57,7 @@ void initChannels(LumoDialog dialog)
     const ImportSubject& owner = subject();
     LumoItem sixteen = requireItem(dialog, importItem::sixteenBit);
     LumoItem eight = requireItem(dialog, importItem::eightBit);
-    if (!hostTakesSixteenBits(owner.host->hostMajorVersion())) {
+    if (!owner.host->hostCapabilities().sixteenBitPictures) {
         owner.image->outputDepth = eightBits;
         itemSuite->enable(sixteen, 0);
     }
@@ -92,7 +82,7 @@ void offerNullValues(LumoDialog dialog)
 {
     const ImportSubject& owner = subject();
     const int32_t planeCount = owner.image->outputPlaneCount();
-    const bool offered = transparencyOffered(owner.host->hostMajorVersion(), owner.image->outputDepth, planeCount);
+    const bool offered = transparencyOffered(owner.host->hostCapabilities(), owner.image->outputDepth, planeCount);
     itemSuite->enable(requireItem(dialog, importItem::blackNulls), planeCount == planesWithTransparency ? 1 : 0);
     itemSuite->enable(requireItem(dialog, importItem::transparentNulls), offered ? 1 : 0);
     // What the radios show is what the host receives.

@@ -7,12 +7,12 @@
 
 #include <cstdint>
 
+#include "HostCapabilities.h"
 #include "LumoSuites.h"
 
-// What a host of that major version takes: 8-bit data only (2), no
-// transparency plane with 16-bit data (7).
-bool hostTakesSixteenBits(int32_t hostMajor);
-bool transparencyOffered(int32_t hostMajor, int32_t outputDepth, int32_t outputPlaneCount);
+// Whether the user may choose transparent null values: a transparency plane
+// can follow, and the host takes one at this depth.
+bool transparencyOffered(const HostCapabilities& host, int32_t outputDepth, int32_t outputPlaneCount);
 
 // Group inits of the import dialog, in this order, so that the null values
 // see the depth the channels settled.

@@ -130,7 +130,7 @@ void renderPicture()
     PixelAccess pixels(picture);
     if (pixels.first() == nullptr)
         return;
-    const FitsImage::PreviewPixels target = {pixels.first(), imageSuite->getWidth(picture),
+    const PreviewPixels target = {pixels.first(), imageSuite->getWidth(picture),
                                              imageSuite->getHeight(picture), imageSuite->getRowBytes(picture)};
     image().renderPreview(target, markWhiteClip, markUndefined, markBlackClip, &previewProgress, *histogram);
 }

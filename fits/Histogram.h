@@ -40,10 +40,12 @@ struct HistogramRequest {
     bool setLevels = false;    // compute the standard deviation and derive levels
     bool firstLevels = false;  // levels at mean -/+ standard deviation, whatever they were
     bool previewOn = false;    // read only by the dialog's progress strip
-    // Levels that carry over leave the standard deviation pending, for the
-    // render or completeSpread that follows.
-    bool spreadLater = false;
 };
+
+// When a pass that sets levels measures the standard deviation: in the pass
+// itself, or, for levels that carry over, in the render or completeSpread
+// that follows, which stretches the rows anyway.
+enum class SpreadTiming { withPass, withRender };
 
 struct HistogramOptions {
     bool useDataRange = false;  // span the plane's data range instead of its type's range

@@ -1,29 +1,49 @@
-// What an image needs of the import that owns it: the host's locked
-// buffers, the parameter block its rows go out through, the host's version
-// and the import's result. The plug-in object implements it, so that the
-// image never sees the plug-in layer.
+// The import as the image and the dialog see it: the host's parameter block
+// of the call under way, the host's temporary buffers and what the host
+// takes. The plug-in object is one and keeps it current; the layers beneath
+// read it here and never call back up into the plug-in layer. A failure
+// that ends the import beneath that layer is raised as an ImportFailure.
 #pragma once
 
 #include <cstdint>
 
+#include "HostCapabilities.h"
 #include "HostParams.h"
 
 class ImageHost {
 public:
-    // A locked temporary buffer of the host, or null when the host cannot
-    // give one; bufferId receives its id (0 on failure).
-    virtual void* allocateLockedBuffer(int32_t size, int32_t& bufferId) = 0;
-    // Returns a buffer through the routines it was allocated with.
-    virtual void freeBuffer(int32_t bufferId) = 0;
-    // Stores code as the import's result and raises the import with it.
-    [[noreturn]] virtual void raiseImport(int16_t code) = 0;
+    // The block of the call under way; null before the first call.
+    FormatParams* hostParams() const { return params_; }
+    const HostCapabilities& hostCapabilities() const { return capabilities_; }
 
-    virtual FormatParams* hostParams() const = 0;
-    // The host's major version; 0 when it cannot be determined.
-    virtual uint8_t hostMajorVersion() const = 0;
-    virtual int16_t importResult() const = 0;
-    virtual void setImportResult(int16_t code) = 0;
+    // A locked temporary buffer of the host, or null when the host cannot
+    // give one; bufferId receives its id (0 on failure). Never raises.
+    void* allocateLockedBuffer(int32_t size, int32_t& bufferId);
+    // Returns a buffer through the routines it was allocated with, whatever
+    // the host's block holds by now.
+    void freeBuffer(int32_t bufferId);
 
 protected:
+    ImageHost() = default;
     ~ImageHost() = default;
+    ImageHost(const ImageHost&) = delete;
+    ImageHost& operator=(const ImageHost&) = delete;
+
+    void setHostParams(FormatParams* params) { params_ = params; }
+    void setHostCapabilities(const HostCapabilities& capabilities) { capabilities_ = capabilities; }
+
+private:
+    BufferProcs* usableBufferProcs() const;
+
+    FormatParams* params_ = nullptr;
+    HostCapabilities capabilities_;
+    // The host's buffer routines as they were when the buffers were
+    // allocated; empty until then.
+    BufferProcs allocatedWith_{};
+};
+
+// Ends the import with the result it carries; the plug-in object makes it
+// its own.
+struct ImportFailure {
+    int16_t result;
 };

@@ -7,18 +7,24 @@
 #include "ImportDialog.h"
 #include "ImportSubject.h"
 #include "ModuleState.h"
-#include "OutputOptions.h"
 #include "PersistentOptions.h"
 #include "SuiteRef.h"
 
 namespace {
 
-constexpr int16_t supportedBufferProcsVersion = 2;
-constexpr int16_t requiredBufferProcsCount = 5;
 constexpr int32_t eightBitOutput = 8;
 constexpr char invalidDataAlert[] = "This file contains invalid data and cannot be opened.";
 
 }  // namespace
+
+bool FitsFormatPlugin::dispatch(int16_t selector, void* params)
+{
+    try {
+        return FormatPlugin::dispatch(selector, params);
+    } catch (const ImportFailure& failure) {
+        throw setResult(failure.result);
+    }
+}
 
 bool FitsFormatPlugin::showAbout(AboutParams* params)
 {
@@ -38,6 +44,7 @@ void FitsFormatPlugin::refuseFile(const char* alert)
 void FitsFormatPlugin::prepareRead()
 {
     readHostVersion(hostVersion);
+    setHostCapabilities(HostCapabilities::ofMajorVersion(hostVersion.major));
 
     // The host's file specification holds the path behind one length byte.
     const FileSpec* spec = params()->fileSpec;
@@ -60,7 +67,7 @@ void FitsFormatPlugin::startRead()
     if (image.loadPlane(0, 1) != 0)
         refuseFile(invalidDataAlert);
     // What the host takes holds with the dialog and without it.
-    if (!hostTakesSixteenBits(hostVersion.major))
+    if (!hostCapabilities().sixteenBitPictures)
         image.outputDepth = eightBitOutput;
     if (interactive())
         runImportDialog(dialogSubject());
@@ -83,44 +90,9 @@ void FitsFormatPlugin::continueRead()
     // Continuing a read that never started delivers nothing the host asked for.
     if (image.loadedPlaneNumber() == 0)
         throw setResult(resultGeneralFailure);
-    image.transferToHost(nullValueMode);
     // A stop of the host ends the import here, with the host's own code.
-    if (int16_t stop = result())
+    if (int16_t stop = image.transferToHost(nullValueMode))
         throw setResult(stop);
-}
-
-BufferProcs* FitsFormatPlugin::usableBufferProcs() const
-{
-    FormatParams* block = params();
-    BufferProcs* procs = block != nullptr ? block->bufferProcs : nullptr;
-    if (procs == nullptr || procs->version != supportedBufferProcsVersion ||
-        procs->numBufferProcs < requiredBufferProcsCount)
-        return nullptr;
-    if (procs->allocateProc == nullptr || procs->lockProc == nullptr || procs->unlockProc == nullptr ||
-        procs->freeProc == nullptr || procs->reservedProc == nullptr)
-        return nullptr;
-    return procs;
-}
-
-void* FitsFormatPlugin::allocateLockedBuffer(int32_t size, int32_t& bufferId)
-{
-    bufferId = 0;
-    BufferProcs* procs = usableBufferProcs();
-    int16_t answer = procs != nullptr ? procs->allocateProc(size, &bufferId) : resultNoMemory;
-    if (answer != 0) {
-        bufferId = 0;
-        return nullptr;
-    }
-    allocatedWith_ = *procs;
-    return procs->lockProc(bufferId, 0);
-}
-
-void FitsFormatPlugin::freeBuffer(int32_t bufferId)
-{
-    if (allocatedWith_.freeProc == nullptr)
-        return;
-    allocatedWith_.unlockProc(bufferId);
-    allocatedWith_.freeProc(bufferId);
 }
 
 ImportSubject FitsFormatPlugin::dialogSubject()

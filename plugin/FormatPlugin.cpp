@@ -25,7 +25,7 @@ bool FormatPlugin::dispatch(int16_t selector, void* params)
     // The about selector's block is an AboutParams, which only showAbout
     // reads; kept here it would be taken for the import's block.
     if (selector != selectorAbout)
-        params_ = static_cast<FormatParams*>(params);
+        setHostParams(static_cast<FormatParams*>(params));
 
     switch (selector) {
     case selectorAbout:

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 namespace {
 
@@ -16,9 +17,7 @@ void stretchValues(double* values, int32_t count, double a, LevelMap levels, dou
     }
 }
 
-}  // namespace
-
-void stretchLinear(double* values, int32_t count, LevelMap levels)
+void stretchLinear(double* values, int32_t count, double, LevelMap levels, double)
 {
     // The plain slope keeps a loop of its own.
     if (levels.threshold) {
@@ -74,4 +73,75 @@ void stretchLogLog(double* values, int32_t count, double a, LevelMap levels, dou
         g = std::log10(logT);
         return true;
     });
+}
+
+double sampleOfLinear(double g)
+{
+    return g;
+}
+
+double sampleOfLog(double g)
+{
+    return std::pow(10.0, g);
+}
+
+double sampleOfSqrt(double g)
+{
+    return g * g;
+}
+
+double sampleOfSqrtLog(double g)
+{
+    return std::pow(10.0, g * g);
+}
+
+double sampleOfLogLog(double g)
+{
+    return std::pow(10.0, std::pow(10.0, g));
+}
+
+constexpr StretchDomain everywhere = {-HUGE_VAL, true};
+// log10(t) > 0 exactly where t > 1.
+constexpr StretchDomain aboveOne = {1.0, false};
+
+// In the order of the values, which are the rows' indices.
+constexpr StretchFunctionRow rows[] = {
+    {StretchFunction::Linear, "Linear", false, everywhere, &stretchLinear, &sampleOfLinear},
+    {StretchFunction::Log, "log(image + a)", true, {0.0, false}, &stretchLog, &sampleOfLog},
+    {StretchFunction::Sqrt, "sqrt(image + a)", true, {0.0, true}, &stretchSqrt, &sampleOfSqrt},
+    {StretchFunction::SqrtLog, "sqrt(log(image + a))", true, aboveOne, &stretchSqrtLog, &sampleOfSqrtLog},
+    {StretchFunction::LogLog, "log(log(image + a))", true, aboveOne, &stretchLogLog, &sampleOfLogLog},
+};
+
+constexpr bool inValueOrder()
+{
+    for (size_t i = 0; i < std::size(rows); ++i)
+        if (static_cast<size_t>(rows[i].id) != i)
+            return false;
+    return true;
+}
+static_assert(inValueOrder(), "a function's value is its row");
+
+}  // namespace
+
+const StretchFunctionRow* StretchFunctionTable::begin() const
+{
+    return std::begin(rows);
+}
+
+const StretchFunctionRow* StretchFunctionTable::end() const
+{
+    return std::end(rows);
+}
+
+const StretchFunctionRow* findStretchFunction(StretchFunction function)
+{
+    const auto index = static_cast<uint32_t>(function);
+    return index < std::size(rows) ? &rows[index] : nullptr;
+}
+
+double sampleAtLevel(const StretchFunctionRow& function, double a, double level)
+{
+    const double t = function.inverse(level);
+    return function.takesA ? t - a : t;
 }

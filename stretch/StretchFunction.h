@@ -1,7 +1,7 @@
 // The functions that compress a plane's dynamic range before the black and
-// white levels map it to output, and the operations that apply them to a
-// row of values in place. The values are also the positions in the
-// dialog's list of functions.
+// white levels map it to output: one table, one row per function, from
+// which the dialog's list, the passes and the levels' inverse all read. A
+// function's value is also its position in the dialog's list.
 #pragma once
 
 #include <cmath>
@@ -17,19 +17,10 @@ enum class StretchFunction : int32_t {
     LogLog = 4,   // log10(log10(sample + a))
 };
 
-// Each rewrites count values as the levelled g(v + a); where g is not
-// defined, or v is NaN, the value becomes undefinedValue. Linear ignores a,
-// and a NaN stays NaN through it.
-void stretchLinear(double* values, int32_t count, LevelMap levels);
-void stretchLog(double* values, int32_t count, double a, LevelMap levels, double undefinedValue);
-void stretchSqrt(double* values, int32_t count, double a, LevelMap levels, double undefinedValue);
-void stretchSqrtLog(double* values, int32_t count, double a, LevelMap levels, double undefinedValue);
-void stretchLogLog(double* values, int32_t count, double a, LevelMap levels, double undefinedValue);
-
 // The samples + a where a function is defined: above `bound`, or at it as
-// well when `closed`. Linear is defined everywhere. Each function rises
-// where it is defined, so the extremes of its values are its values at the
-// extremes of the samples in its domain.
+// well when `closed`. Each function rises where it is defined, so the
+// extremes of its values are its values at the extremes of the samples in
+// its domain.
 struct StretchDomain {
     double bound;
     bool closed;
@@ -37,18 +28,33 @@ struct StretchDomain {
     bool contains(double t) const { return closed ? t >= bound : t > bound; }
 };
 
-inline StretchDomain domainOf(StretchFunction function)
-{
-    switch (function) {
-    case StretchFunction::Log:
-        return {0.0, false};
-    case StretchFunction::Sqrt:
-        return {0.0, true};
-    // log10(t) > 0 exactly where t > 1.
-    case StretchFunction::SqrtLog:
-    case StretchFunction::LogLog:
-        return {1.0, false};
-    default:
-        return {-HUGE_VAL, true};
-    }
-}
+// Rewrites count values as the levelled g(v + a); where g is not defined,
+// or v is NaN, the value becomes undefinedValue. The level map goes by
+// value: a copy, which the row cannot alias.
+using StretchRowProc = void (*)(double* values, int32_t count, double a, LevelMap levels, double undefinedValue);
+
+struct StretchFunctionRow {
+    StretchFunction id;
+    const char* label;  // its text in the dialog's list
+    // A function without a leaves the samples as they are, so that a
+    // NaN stays NaN; the others are g(sample + a).
+    bool takesA;
+    StretchDomain domain;
+    StretchRowProc forward;
+    // The t that g maps onto a value: forward's inverse, without the levels.
+    double (*inverse)(double g);
+};
+
+// The rows in the order of their values, for a range-for.
+struct StretchFunctionTable {
+    const StretchFunctionRow* begin() const;
+    const StretchFunctionRow* end() const;
+};
+inline constexpr StretchFunctionTable stretchFunctions{};
+
+// The row of a function, or null for a value that names none.
+const StretchFunctionRow* findStretchFunction(StretchFunction function);
+
+// Undoes a function and its a on a level: the sample that they map onto the
+// level.
+double sampleAtLevel(const StretchFunctionRow& function, double a, double level);

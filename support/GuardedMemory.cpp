@@ -13,6 +13,7 @@
 #include "HostProtocol.h"
 #include "HostCall.h"
 #include "Platform.h"
+#include "WorkerThreads.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ bool guardIntact(const uint8_t* guard)
 
 void* allocateGuarded(std::size_t size)
 {
+    WorkerThreads::checkHostThread();
     SuiteBroker* broker = moduleState::suiteBroker;
     if (broker == nullptr)
         throw resultGeneralFailure;
@@ -68,6 +70,7 @@ void releaseGuarded(void* area)
 {
     if (area == nullptr)
         return;
+    WorkerThreads::checkHostThread();
     uint32_t blockLength = blockRegistry.lengthOf(area);
     if (blockLength == 0) {
         // Not the module's, or returned already: its bytes may be gone, so

@@ -11,32 +11,7 @@
 
 #include "HostVersionResource.h"
 
-namespace __gnu_cxx {
-void __freeres() noexcept;
-}
-
 namespace {
-
-HINSTANCE thisModule()
-{
-    Dl_info info;
-    if (dladdr(reinterpret_cast<void*>(&thisModule), &info) == 0)
-        return nullptr;
-    return info.dli_fbase;
-}
-
-__attribute__((constructor)) void processAttach()
-{
-    DllMain(thisModule(), DLL_PROCESS_ATTACH, nullptr);
-}
-
-__attribute__((destructor)) void processDetach()
-{
-    DllMain(thisModule(), DLL_PROCESS_DETACH, nullptr);
-    // The module carries its own C++ runtime, whose exception pool would
-    // otherwise stay behind in the host process after every unload.
-    __gnu_cxx::__freeres();
-}
 
 // The record the host publishes, when fileName is the running executable.
 bool executableVersionRecord(const char* fileName, const uint8_t*& data, uint32_t& size)

@@ -19,8 +19,9 @@ enum : DWORD {
     DLL_PROCESS_VERIFIER = 4,
 };
 
-// The module's load notification, defined by the module and called by the
-// platform when the module is loaded and unloaded.
+// The module's load notification, defined by the module and called when the
+// module is loaded and unloaded: here by the module's own constructor and
+// destructor (plugin/LoadNotificationStandIn.cpp).
 int DllMain(HINSTANCE instance, DWORD reason, void* reserved);
 
 // Writes a message to the debugger's output channel: here the file named by

@@ -46,6 +46,9 @@ void* work(void* argument)
 {
     Worker& worker = *static_cast<Worker*>(argument);
     Run& run = *worker.run;
+#if defined(FITS_THREAD_CHECKS)
+    workerThreadCheck::onWorker = true;
+#endif
     for (;;) {
         int32_t chunk = 0;
         {

@@ -7,8 +7,18 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "ModuleThreads.h"
+
+#if defined(FITS_THREAD_CHECKS)
+namespace workerThreadCheck {
+// Set on each worker of a run for its life. Inline, so that it is defined
+// wherever it is read: a module without the worker pool checks as well.
+inline thread_local bool onWorker = false;
+}  // namespace workerThreadCheck
+#endif
 
 class WorkerThreads {
 public:
@@ -20,8 +30,22 @@ public:
     // The configured count: the environment's FITS_VEYRANT_THREADS when it
     // holds a count from 1 to mostThreads (ModuleThreads.h), else one per
     // processor, at most mostThreads. 1 runs every pass inline on the
-    // calling thread.
+    // calling thread. An import reads it once, when its file opens.
     static int32_t count();
+
+    // Aborts when called on a worker. The guarded allocation operators call
+    // it, so that the debug and sanitizer trees catch a block allocated or
+    // released anywhere but on the host's calling thread; elsewhere it
+    // costs nothing.
+    static void checkHostThread()
+    {
+#if defined(FITS_THREAD_CHECKS)
+        if (workerThreadCheck::onWorker) {
+            std::fputs("FitsFormat: a guarded block allocated or released on a worker thread\n", stderr);
+            std::abort();
+        }
+#endif
+    }
 
     // Rows per chunk for a pass over `rows` rows on `threads` threads:
     // enough chunks to share out evenly, few enough to cost nothing.

@@ -177,7 +177,7 @@ void initHistogramPane(LumoDialog dialog)
     // The first pass sets the default levels: mean -/+ one standard deviation.
     histogramRequest.setLevels = true;
     histogramRequest.firstLevels = true;
-    recomputeHistogram(dialog);
+    recomputeHistogram(dialog, SpreadTiming::withPass);
     histogramRequest.firstLevels = false;
 
     LumoItem label = requireItem(dialog, importItem::histogramAxisLabel);
@@ -186,7 +186,7 @@ void initHistogramPane(LumoDialog dialog)
     itemSuite->setJustify(label, lumoJustifyLeft);
 }
 
-void recomputeHistogram(LumoDialog dialog)
+void recomputeHistogram(LumoDialog dialog, SpreadTiming spread)
 {
     using namespace dialogState;
     LumoItem pane = requireItem(dialog, importItem::histogramPane);
@@ -196,7 +196,7 @@ void recomputeHistogram(LumoDialog dialog)
     Histogram& counted = *histogram;
     startPass();
     image().computeHistogram(counted, histogramBinCount(bounds.right - bounds.left), histogramRequest,
-                             histogramOptions, &histogramProgress);
+                             histogramOptions, &histogramProgress, spread);
     endPass();
     itemSuite->invalidate(pane);
 

@@ -61,7 +61,8 @@ void initHistogramScale(LumoDialog dialog);  // group 8: items 53, 54
 void initHistogramPane(LumoDialog dialog);   // group 9: items 10, 9; runs the first histogram pass
 
 // A histogram pass over the loaded plane with the dialog's request: the
-// statistics shown, then the display refreshed.
-void recomputeHistogram(LumoDialog dialog);
+// statistics shown unless the standard deviation is left to the render,
+// then the display refreshed.
+void recomputeHistogram(LumoDialog dialog, SpreadTiming spread);
 // The display pass for the pane's height, its redraw and the y-axis label.
 void refreshHistogramAxis(LumoDialog dialog);

@@ -1,18 +1,15 @@
 #include "ImageSelector.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "DialogBarrier.h"
 #include "DialogManager.h"
 #include "DialogState.h"
-#include "HistogramView.h"
 #include "HostProtocol.h"
+#include "ImageHost.h"
 #include "ModuleDialogs.h"
-#include "OutputOptions.h"
-#include "StatisticsDisplay.h"
-#include "StretchControls.h"
+#include "UpdateChain.h"
 
 namespace {
 
@@ -31,24 +28,26 @@ std::string entryText(int32_t index, int32_t plane)
     return text;
 }
 
-// Loads the chosen plane, or stores why it could not be had as the import's
-// result: -30501, or the code a raised import carries (-108 for a refused
-// block), which it stored before it was raised. Nothing is raised, since an exception cannot travel through the
-// dialog manager's frames; the caller ends the modal run instead. A failed
-// read leaves the image's CFITSIO status set, on which every later CFITSIO
-// call would fail, and may have overwritten part of the plane block; so a
-// failed image is not read again, and the import ends with the object.
+// Loads the chosen plane, or keeps why it could not be had as the result the
+// import ends with: -30501, or the code a raised import failure carries
+// (-108 for a refused block). Nothing is raised, since an exception cannot
+// travel through the dialog manager's frames; the caller ends the modal run
+// instead. A failed read leaves the image's CFITSIO status set, on which
+// every later CFITSIO call would fail, and may have overwritten part of the
+// plane block; so a failed image is not read again, and the import ends
+// with the object.
 bool loadChosenPlane(const ImportSubject& subject, int32_t index, int32_t plane)
 {
     FitsImage& image = *subject.image;
     try {
         if (image.lastStatus() == 0 && image.loadPlane(index, plane) == 0)
             return true;
+    } catch (const ImportFailure& failure) {
+        dialogState::endingResult = failure.result;
+        return false;
     } catch (...) {
-        if (subject.host->importResult() != 0)
-            return false;
     }
-    subject.host->setImportResult(resultFileUnreadable);
+    dialogState::endingResult = resultFileUnreadable;
     return false;
 }
 
@@ -70,11 +69,7 @@ void onImagePlaneChanged(LumoItem item, LumoNotifier notifier)
     if (index == image.loadedImageIndex() && plane == image.loadedPlaneNumber())
         return;
 
-    // Another image may hold other units, so its levels start afresh, as
-    // do levels left undefined by a plane without a defined sample. Another
-    // plane of the same image keeps them.
-    const bool freshLevels = index != image.loadedImageIndex() || !std::isfinite(histogram->blackLevel) ||
-                             !std::isfinite(histogram->whiteLevel);
+    const DialogChange change = index != image.loadedImageIndex() ? DialogChange::image : DialogChange::plane;
     // Loading sets the depth from the new plane's type; the Channels
     // radios, which the user may have changed, decide it while the dialog runs.
     const int32_t depth = image.outputDepth;
@@ -83,15 +78,7 @@ void onImagePlaneChanged(LumoItem item, LumoNotifier notifier)
         return;
     }
     image.outputDepth = depth;
-    offerNullValues(dialog);
-
-    initStatisticsTexts(dialog);
-    histogramRequest.stretched = true;
-    histogramRequest.setLevels = true;
-    histogramRequest.firstLevels = freshLevels;
-    recomputeHistogram(dialog);
-    histogramRequest.firstLevels = false;
-    refreshLevelControls(dialog);
+    runUpdateChain(dialog, change);
 }
 
 }  // namespace

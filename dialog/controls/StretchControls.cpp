@@ -11,12 +11,9 @@
 #include "NumberText.h"
 #include "PreviewPane.h"
 #include "StatisticsDisplay.h"
+#include "UpdateChain.h"
 
 namespace {
-
-// In the order of StretchFunction.
-constexpr const char* stretchTexts[] = {"Linear", "log(image + a)", "sqrt(image + a)", "sqrt(log(image + a))",
-                                        "log(log(image + a))"};
 
 // The dialog manager's display settings of the numeric items; nothing in
 // the module reads their effect.
@@ -83,17 +80,6 @@ void placeLevelEdit(LumoDialog dialog, int32_t number, double level)
     itemSuite->setLargeIncrement(edit, noEditStep);
 }
 
-// A histogram pass, then the levels applied and rendered: the render
-// measures the standard deviation when the levels carry over.
-void recomputeBeforeRender(LumoDialog dialog)
-{
-    using namespace dialogState;
-    histogramRequest.spreadLater = true;
-    recomputeHistogram(dialog);
-    histogramRequest.spreadLater = false;
-    refreshLevelControls(dialog);
-}
-
 // Choosing the function in force changes nothing.
 void onStretchFunctionChanged(LumoItem item, LumoNotifier notifier)
 {
@@ -107,11 +93,11 @@ void onStretchFunctionChanged(LumoItem item, LumoNotifier notifier)
     if (image().stretchFunction == function)
         return;
     LumoDialog dialog = itemSuite->getDialog(item);
-    itemSuite->enable(requireItem(dialog, importItem::stretchA), function != StretchFunction::Linear ? 1 : 0);
-    histogramRequest.stretched = true;
-    histogramRequest.setLevels = true;
+    // A function outside the table fails the pass that follows.
+    const StretchFunctionRow* row = findStretchFunction(function);
+    itemSuite->enable(requireItem(dialog, importItem::stretchA), row != nullptr && row->takesA ? 1 : 0);
     image().stretchFunction = function;
-    recomputeBeforeRender(dialog);
+    runUpdateChain(dialog, DialogChange::stretch);
 }
 
 // The a in force typed again changes nothing: a pass would carry the
@@ -125,7 +111,7 @@ void onStretchAChanged(LumoItem item, LumoNotifier notifier)
     if (a == image().stretchA)
         return;
     image().stretchA = a;
-    recomputeBeforeRender(itemSuite->getDialog(item));
+    runUpdateChain(itemSuite->getDialog(item), DialogChange::stretch);
 }
 
 // Both sliders act on every notification. The moved one stops at the
@@ -145,7 +131,7 @@ void followSliders(LumoItem item, bool blackMoved)
     }
     histogram->blackLevel = levelAtPosition(levelScale, black);
     histogram->whiteLevel = levelAtPosition(levelScale, white);
-    applyLevels(histogram->blackLevel, histogram->whiteLevel, dialog);
+    runUpdateChain(dialog, DialogChange::levels);
 }
 
 void onBlackSliderChanged(LumoItem item, LumoNotifier)
@@ -196,7 +182,9 @@ void commitTypedLevel(LumoItem item, LumoNotifier notifier, bool blackTyped)
     typed = *level;
     setFloat(dialog, blackTyped ? importItem::blackSlider : importItem::whiteSlider, positionOfLevel(levelScale, typed));
     levelEdit.previewPending = 1;
-    applyLevels(black, white, dialog);
+    histogram->blackLevel = black;
+    histogram->whiteLevel = white;
+    runUpdateChain(dialog, DialogChange::levels);
 }
 
 void onBlackEditChanged(LumoItem item, LumoNotifier notifier)
@@ -220,7 +208,7 @@ void onApplyLevels(LumoItem item, LumoNotifier notifier)
     histogram->whiteLevel = floatOf(dialog, importItem::whiteEdit);
     itemSuite->defaultNotify(item, notifier);
     levelEdit.previewPending = 1;
-    applyLevels(histogram->blackLevel, histogram->whiteLevel, dialog);
+    runUpdateChain(dialog, DialogChange::levels);
 }
 
 }  // namespace
@@ -310,11 +298,11 @@ void initStretchControls(LumoDialog dialog)
     for (int32_t index = listSuite->countEntries(list) - 1; index >= 0; --index)
         listSuite->removeEntry(list, index);
     LumoEntry first = nullptr;
-    for (const char* text : stretchTexts) {
+    for (const StretchFunctionRow& function : stretchFunctions) {
         LumoEntry entry = listSuite->insertEntry(list, -1);
         if (entry == nullptr)
             throw MissingDialogItem{importItem::stretchList};
-        entrySuite->setText(entry, text);
+        entrySuite->setText(entry, function.label);
         if (first == nullptr)
             first = entry;
     }

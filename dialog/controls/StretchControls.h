@@ -1,8 +1,8 @@
 // The stretch controls of the import dialog: the list of stretch functions
 // with its a, the black and white level sliders with the texts at their
-// ends, the two level edits and Apply. A change of function or of a runs a
-// histogram pass and repositions the level controls; a level change only
-// sets the image's levels and re-renders, a slider once its drag ends.
+// ends, the two level edits and Apply. Each reports its change to the
+// update chain (UpdateChain.h); the sliders let a level change render once
+// their drag ends.
 #pragma once
 
 #include <cstdint>

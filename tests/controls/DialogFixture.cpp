@@ -11,7 +11,7 @@
 #include "ImageSelector.h"
 #include "ImportDialog.h"
 #include "ModuleResourceArchive.h"
-#include "ModuleState.h"
+#include "HostCall.h"
 #include "OutputOptions.h"
 #include "PreviewPane.h"
 #include "ProgressStrip.h"
@@ -104,9 +104,7 @@ UserAction pointerAction(UserAction::Kind kind, int32_t number, int32_t x, int32
 
 void DialogTest::SetUp()
 {
-    host.attach(plugin);
-    plugin.hostVersion.major = 8;
-    moduleState::persistentOptions = &options;
+    host.runAsVersion(8);
     ::services = &services;
     countingBroker = *services.broker();
     countingBroker.acquireSuite = &acquireSuite;
@@ -124,7 +122,6 @@ void DialogTest::TearDown()
     EXPECT_TRUE(services.protocolErrors.empty());
     moduleState::suiteBroker = nullptr;
     ::services = nullptr;
-    moduleState::persistentOptions = nullptr;
 }
 
 void DialogTest::openFile(const std::vector<TestImage>& images)
@@ -135,13 +132,13 @@ void DialogTest::openFile(const std::vector<TestImage>& images)
         for (const TestImage& each : images)
             writer.image(each.bitpix, each.axes).pixels(each.values);
     }
-    ASSERT_TRUE(image().open(path.c_str(), &plugin));
+    ASSERT_TRUE(image().open(path.c_str(), &host));
     ASSERT_EQ(image().loadPlane(0, 1), 0);
 }
 
 void DialogTest::runInit(const std::function<void()>& user)
 {
-    shownSubject = plugin.dialogSubject();
+    shownSubject = {&host, &fitsImage, &nullValueMode, &choices};
     dialogs.user = [&user](ModalDialog& shown) {
         user();
         if (!shown.ended())

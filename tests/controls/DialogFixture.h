@@ -1,7 +1,8 @@
 // A fixture for the dialog's control groups: a FITS file written in code
-// and opened by a plug-in object as the read handler would, and the import
-// dialog shown by the stand-in host's dialog manager in this process, with
-// the dialog's group inits as its init and the test as its user.
+// and opened as the read handler would, with the fake host as the import's
+// host, and the import dialog shown by the stand-in host's dialog manager in
+// this process, with the dialog's group inits as its init and the test as
+// its user.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,12 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "DialogChoices.h"
 #include "FakeHost.h"
 #include "FitsFixture.h"
-#include "FitsFormatPlugin.h"
+#include "FitsImage.h"
 #include "HostServices.h"
 #include "ModuleDialogs.h"
-#include "PersistentOptions.h"
+#include "NullValueMode.h"
 #include "StandInDialogs.h"
 
 // One image HDU of a test file: its samples in file order.
@@ -45,7 +47,7 @@ protected:
     // fixture closes it afterwards if user left it open.
     void runInit(const std::function<void()>& user);
 
-    FitsImage& image() { return plugin.image; }
+    FitsImage& image() { return fitsImage; }
     // The dialog while runInit's user runs.
     ModalDialog& dialog() { return *dialogs.current(); }
     DialogItem& item(int32_t number) { return dialog().item(number); }
@@ -77,8 +79,10 @@ protected:
     FakeHost host;
     HostServices services;
     StandInDialogs dialogs;
-    PersistentOptions options = initialPersistentOptions;
-    FitsFormatPlugin plugin;
+    // As the first import of a module finds them.
+    DialogChoices choices = {1, 1, 1, 1, 0};
+    FitsImage fitsImage;
+    NullValueMode nullValueMode = nullsTransparent;
 };
 
 // 0, 1, ... count - 1, plus offset.

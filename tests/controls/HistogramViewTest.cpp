@@ -314,7 +314,7 @@ TEST_F(HistogramViewTest, AxisChoiceIsKeptForTheNextDialog)
         const int redraws = histogramRedraws();
 
         click(linearRadio);
-        EXPECT_EQ(options.histogramLinear, 1);
+        EXPECT_EQ(choices.histogramLinear, 1);
         EXPECT_FALSE(dialogState::histogramOptions.logScale);
         // 5 or 6 samples in each of 397 bins: ticks at 0 to 6 counts, the
         // last at the pane's top.

@@ -201,7 +201,7 @@ TEST_F(ImageSelectorTest, ChosenDepthSurvivesAPlaneChange)
 
 TEST_F(ImageSelectorTest, EightBitHostStaysAtEightBitsOnAnotherImage)
 {
-    plugin.hostVersion.major = 2;
+    host.runAsVersion(2);
     openCubeAndImage();
     runInit([&] {
         choose(planeList, 3);
@@ -218,17 +218,17 @@ TEST_F(ImageSelectorTest, NullValueRadiosFollowThePlane)
     runInit([&] {
         EXPECT_TRUE(item(transparentNulls).enabled);
         click(transparentNulls);
-        EXPECT_EQ(plugin.nullValueMode, -1);
+        EXPECT_EQ(nullValueMode, -1);
 
         choose(planeList, 1);
         EXPECT_FALSE(item(blackNulls).enabled);
         EXPECT_FALSE(item(transparentNulls).enabled);
         EXPECT_TRUE(item(blackNulls).checked);
-        EXPECT_EQ(plugin.nullValueMode, 0);
+        EXPECT_EQ(nullValueMode, 0);
 
         choose(planeList, 0);
         EXPECT_TRUE(item(transparentNulls).enabled);
-        EXPECT_EQ(plugin.nullValueMode, 0);
+        EXPECT_EQ(nullValueMode, 0);
     });
 }
 
@@ -237,7 +237,7 @@ TEST_F(ImageSelectorTest, UnreadablePlaneEndsTheImport)
     // A cube whose third plane has no bytes.
     path = dir.file("cut.fits");
     samples::writeCubeWithoutLastPlane(path);
-    ASSERT_TRUE(image().open(path.c_str(), &plugin));
+    ASSERT_TRUE(image().open(path.c_str(), &host));
     ASSERT_EQ(image().loadPlane(0, 1), 0);
     runInit([&] {
         const int passes = histogramRedraws();
@@ -249,7 +249,7 @@ TEST_F(ImageSelectorTest, UnreadablePlaneEndsTheImport)
                 choose(planeList, 2);
             else
                 dialog().notify(item(planeList), lumoUserChangedNotifier);
-            EXPECT_EQ(plugin.result(), resultFileUnreadable);
+            EXPECT_EQ(dialogState::endingResult, resultFileUnreadable);
             EXPECT_TRUE(dialog().ended());
             EXPECT_NE(dialog().result(), 1);
             EXPECT_EQ(histogramRedraws(), passes);
@@ -264,7 +264,7 @@ TEST_F(ImageSelectorTest, RefusedPlaneBlockEndsTheImportWithItsCode)
         // The 2-D image needs a block of another size.
         host.refuseBuffers = true;
         choose(planeList, 3);
-        EXPECT_EQ(plugin.result(), resultNoMemory);
+        EXPECT_EQ(dialogState::endingResult, resultNoMemory);
         EXPECT_TRUE(dialog().ended());
         EXPECT_NE(dialog().result(), 1);
     });

@@ -19,12 +19,8 @@ constexpr int32_t sixteenBitRadio = importItem::sixteenBit;
 constexpr int32_t blackNulls = importItem::blackNulls;
 constexpr int32_t transparentNulls = importItem::transparentNulls;
 
-TEST(OutputOptionRulesTest, WhatEachHostTakes)
+TEST(OutputOptionRulesTest, TransparencyIsOfferedWhereAPlaneCanFollowAndTheHostTakesIt)
 {
-    EXPECT_FALSE(hostTakesSixteenBits(2));
-    EXPECT_TRUE(hostTakesSixteenBits(7));
-    EXPECT_TRUE(hostTakesSixteenBits(8));
-
     const struct {
         int32_t major;
         int32_t depth;
@@ -34,9 +30,11 @@ TEST(OutputOptionRulesTest, WhatEachHostTakes)
         {8, 8, 2, true}, {8, 16, 2, true}, {7, 8, 2, true}, {7, 16, 2, false},
         {2, 8, 2, true}, {8, 8, 1, false}, {8, 16, 1, false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(transparencyOffered(c.major, c.depth, c.planes), c.offered)
+    for (const auto& c : cases) {
+        const HostCapabilities host = HostCapabilities::ofMajorVersion(static_cast<uint8_t>(c.major));
+        EXPECT_EQ(transparencyOffered(host, c.depth, c.planes), c.offered)
             << "host " << c.major << ", " << c.depth << " bits, " << c.planes << " planes";
+    }
 }
 
 struct RadioCase {
@@ -69,8 +67,8 @@ protected:
 TEST_P(OutputRadioTest, InitOffersWhatTheHostTakes)
 {
     const RadioCase& c = GetParam();
-    plugin.hostVersion.major = static_cast<uint8_t>(c.hostMajor);
-    plugin.nullValueMode = nullsTransparent;
+    host.runAsVersion(static_cast<uint8_t>(c.hostMajor));
+    nullValueMode = nullsTransparent;
     openPlane(c.bitpix, c.withNulls);
     runInit([&] {
 
@@ -82,7 +80,7 @@ TEST_P(OutputRadioTest, InitOffersWhatTheHostTakes)
         EXPECT_EQ(item(transparentNulls).enabled, c.transparentEnabled);
         EXPECT_TRUE(item(blackNulls).checked);
         EXPECT_FALSE(item(transparentNulls).checked);
-        EXPECT_EQ(plugin.nullValueMode, 0);
+        EXPECT_EQ(nullValueMode, 0);
     });
 }
 
@@ -99,7 +97,7 @@ using OutputOptionsTest = OutputRadioTest;
 
 TEST_F(OutputOptionsTest, SixteenBitsOnHostSevenTakeTransparencyAway)
 {
-    plugin.hostVersion.major = 7;
+    host.runAsVersion(7);
     openPlane(-32, true);
     runInit([&] {
 
@@ -107,7 +105,7 @@ TEST_F(OutputOptionsTest, SixteenBitsOnHostSevenTakeTransparencyAway)
         EXPECT_EQ(image().outputDepth, 8);
         EXPECT_TRUE(item(transparentNulls).enabled);
         click(transparentNulls);
-        EXPECT_EQ(plugin.nullValueMode, -1);
+        EXPECT_EQ(nullValueMode, -1);
 
         click(sixteenBitRadio);
         EXPECT_EQ(image().outputDepth, 16);
@@ -115,7 +113,7 @@ TEST_F(OutputOptionsTest, SixteenBitsOnHostSevenTakeTransparencyAway)
         EXPECT_FALSE(item(transparentNulls).checked);
         EXPECT_FALSE(item(transparentNulls).enabled);
         // The host receives what the radios show.
-        EXPECT_EQ(plugin.nullValueMode, 0);
+        EXPECT_EQ(nullValueMode, 0);
     });
 }
 
@@ -132,7 +130,7 @@ TEST_F(OutputOptionsTest, ChoicesNeverRenderOrCount)
         click(blackNulls);
         EXPECT_EQ(previewRedraws(), renders);
         EXPECT_EQ(histogramRedraws(), passes);
-        EXPECT_EQ(plugin.nullValueMode, 0);
+        EXPECT_EQ(nullValueMode, 0);
         EXPECT_EQ(image().outputDepth, 16);
     });
 }

@@ -17,7 +17,7 @@
 #include "HostProtocol.h"
 #include "HostServices.h"
 #include "ModuleResourceArchive.h"
-#include "ModuleState.h"
+#include "HostCall.h"
 #include "ModuleVersion.h"
 #include "PluginHost.h"
 

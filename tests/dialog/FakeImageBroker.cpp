@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "ModuleState.h"
+#include "HostCall.h"
 
 struct LumoImageRecord {
     int32_t width;

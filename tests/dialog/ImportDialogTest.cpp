@@ -16,12 +16,12 @@
 #include <cmath>
 
 #include "ActionScript.h"
+#include "DialogChoices.h"
 #include "DialogItem.h"
 #include "DialogView.h"
 #include "HostProtocol.h"
 #include "ImportChoices.h"
 #include "ModalDialog.h"
-#include "PersistentOptions.h"
 #include "PluginHost.h"
 #include "SampleFiles.h"
 #include "UserAction.h"
@@ -149,8 +149,10 @@ TEST_F(ImportDialog, TheNextDialogStartsWithTheMarksAndPreviewButAFreshZoom)
     // 512 x 384 fits the 402 x 341 pane at half size, in both dialogs.
     EXPECT_EQ(labels, (std::vector<std::string>{"50%", "50%"}));
 
+    // The record the host keeps starts with the dialog's choices.
     const auto* record = reinterpret_cast<const HostHandleRecord*>(host.dataWord);
-    PersistentOptions options{};
+    DialogChoices options{};
+    ASSERT_GE(record->bytes.size(), sizeof options);
     std::memcpy(&options, record->bytes.data(), sizeof options);
     EXPECT_EQ(options.showPreview, 0);
     EXPECT_EQ(options.markUndefined, 0);

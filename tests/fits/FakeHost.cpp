@@ -3,9 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "FitsFormatPlugin.h"
+#include "HostCall.h"
 #include "HostProtocol.h"
-#include "ModuleState.h"
 
 FakeHost* FakeHost::active = nullptr;
 
@@ -45,6 +44,7 @@ FakeHost::FakeHost()
     params.advanceState = &advanceState;
     params.suiteBroker = &broker_;
     params.transparencyIndex = -1;
+    setHostParams(&params);
 }
 
 FakeHost::~FakeHost()
@@ -53,12 +53,6 @@ FakeHost::~FakeHost()
         std::free(memory);
     moduleState::suiteBroker = nullptr;
     active = nullptr;
-}
-
-void FakeHost::attach(FitsFormatPlugin& plugin)
-{
-    // A selector without a handler only stores the parameter block.
-    plugin.dispatch(99, &params);
 }
 
 int16_t FakeHost::allocate(int32_t size, int32_t* bufferId)

@@ -1,7 +1,8 @@
-// A host for unit tests of the image object: a parameter block whose
-// temporary buffers, progress and advance-state routines are backed by this
-// object and record what the module does, and a suite broker that hands out
-// the progress and string suites. Only one may exist at a time; while it
+// A host for unit tests of the image object, and the image's host (the
+// import's side that the plug-in object is in the module): a parameter block
+// whose temporary buffers, progress and advance-state routines are backed by
+// this object and record what the module does, and a suite broker that hands
+// out the progress and string suites. Only one may exist at a time; while it
 // does, it is the broker of the current call.
 #pragma once
 
@@ -12,10 +13,9 @@
 #include <vector>
 
 #include "HostParams.h"
+#include "ImageHost.h"
 
-class FitsFormatPlugin;
-
-class FakeHost {
+class FakeHost : public ImageHost {
 public:
     // One call of the advance-state routine: the rectangle described and the
     // row's samples, read at the sample width the block gave.
@@ -35,8 +35,9 @@ public:
     FakeHost(const FakeHost&) = delete;
     FakeHost& operator=(const FakeHost&) = delete;
 
-    // Hands the block to the plug-in as a call would.
-    void attach(FitsFormatPlugin& plugin);
+    // What a host of this major version takes, as the plug-in object
+    // would find it.
+    void runAsVersion(uint8_t major) { setHostCapabilities(HostCapabilities::ofMajorVersion(major)); }
 
     size_t liveBuffers() const { return buffers_.size(); }
 

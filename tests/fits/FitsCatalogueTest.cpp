@@ -8,8 +8,8 @@
 
 #include "FakeHost.h"
 #include "FitsFixture.h"
-#include "FitsFormatPlugin.h"
 #include "FitsImage.h"
+#include "SampleFiles.h"
 
 namespace {
 
@@ -72,11 +72,8 @@ const CatalogueCase catalogueCases[] = {
 
 class CatalogueTest : public ::testing::TestWithParam<CatalogueCase> {
 protected:
-    void SetUp() override { host.attach(plugin); }
-
     TempDir dir;
     FakeHost host;
-    FitsFormatPlugin plugin;
     FitsImage image;
 };
 
@@ -88,7 +85,7 @@ TEST_P(CatalogueTest, ListsSupportedImagesInFileOrder)
         GetParam().write(writer);
     }
 
-    const bool opened = image.open(path.c_str(), &plugin);
+    const bool opened = image.open(path.c_str(), &host);
 
     std::vector<Listed> listed;
     for (int32_t i = 0; i < image.imageCount(); ++i) {
@@ -106,11 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Files, CatalogueTest, ::testing::ValuesIn(catalogueCase
 
 class OpenTest : public ::testing::Test {
 protected:
-    void SetUp() override { host.attach(plugin); }
-
     TempDir dir;
     FakeHost host;
-    FitsFormatPlugin plugin;
     FitsImage image;
 };
 
@@ -119,7 +113,7 @@ TEST_F(OpenTest, UnreadableFileFailsWithCfitsioStatus)
     const std::string path = dir.file("not-fits.fits");
     writeHeaderOnly(path, {"THIS IS NOT A FITS HEADER"});
 
-    EXPECT_FALSE(image.open(path.c_str(), &plugin));
+    EXPECT_FALSE(image.open(path.c_str(), &host));
     EXPECT_NE(image.lastStatus(), 0);
     EXPECT_EQ(image.imageCount(), 0);
 }
@@ -128,7 +122,7 @@ TEST_F(OpenTest, EntriesOutsideTheCatalogueLeaveTheCallersObjectAlone)
 {
     const std::string path = dir.file("one.fits");
     FitsWriter(path).image(16, {4, 3});
-    ASSERT_TRUE(image.open(path.c_str(), &plugin));
+    ASSERT_TRUE(image.open(path.c_str(), &host));
 
     LoadedImage entry;
     entry.width = 99;
@@ -144,5 +138,58 @@ TEST_F(OpenTest, EntriesOutsideTheCatalogueLeaveTheCallersObjectAlone)
     EXPECT_EQ(entry.minimum, 0.0);
     EXPECT_EQ(entry.loadedPlane, 0);
 }
+
+struct RefusedFile {
+    const char* name;
+    void (*write)(const std::string& path);
+    int32_t status;  // CFITSIO's, or the module's own for a file that is not FITS
+    bool damaged;
+};
+
+void PrintTo(const RefusedFile& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+void writeTablesOnly(const std::string& path)
+{
+    FitsWriter(path).image(8, {}).table();
+}
+
+const RefusedFile refusedFiles[] = {
+    {"NotFits", &samples::writeText, 252, false},
+    {"Damaged", &samples::writeLyingHeader, 0, true},
+    {"TablesOnly", &writeTablesOnly, 0, false},
+};
+
+class ReopenTest : public OpenTest, public ::testing::WithParamInterface<RefusedFile> {};
+
+// One image may open file after file: what a refused file leaves behind
+// does not carry over to the next.
+TEST_P(ReopenTest, AGoodFileOpensAfterARefusedOne)
+{
+    const RefusedFile& c = GetParam();
+    const std::string refused = dir.file("refused.fits");
+    c.write(refused);
+    ASSERT_FALSE(image.open(refused.c_str(), &host));
+    EXPECT_EQ(image.lastStatus(), c.status);
+    EXPECT_EQ(image.isDamaged(), c.damaged);
+
+    const std::string good = dir.file("good.fits");
+    FitsWriter(good).image(16, {3, 2}).pixels({1, 2, 3, 4, 5, 6});
+    ASSERT_TRUE(image.open(good.c_str(), &host));
+    EXPECT_EQ(image.lastStatus(), 0);
+    EXPECT_FALSE(image.isDamaged());
+    EXPECT_EQ(image.imageCount(), 1);
+    ASSERT_EQ(image.loadPlane(0, 1), 0);
+    double low = 0.0;
+    double high = 0.0;
+    image.dataRange(low, high);
+    EXPECT_EQ(low, 1.0);
+    EXPECT_EQ(high, 6.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReopenTest, ::testing::ValuesIn(refusedFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

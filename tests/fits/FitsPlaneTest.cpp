@@ -17,7 +17,6 @@
 
 #include "FakeHost.h"
 #include "FitsFixture.h"
-#include "FitsFormatPlugin.h"
 #include "FitsImage.h"
 #include "SampleFiles.h"
 
@@ -27,8 +26,6 @@ constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 class PlaneTest : public ::testing::Test {
 protected:
-    void SetUp() override { host.attach(plugin); }
-
     // Writes a one-image file: the samples, then any header cards (so the
     // samples are stored as given), and opens it.
     void openImage(int bitpix, const std::vector<long>& axes, const std::vector<double>& values,
@@ -41,7 +38,7 @@ protected:
             for (const std::string& card : cards)
                 writer.card(card);
         }
-        ASSERT_TRUE(image.open(path.c_str(), &plugin));
+        ASSERT_TRUE(image.open(path.c_str(), &host));
     }
 
     std::vector<double> plane()
@@ -57,7 +54,6 @@ protected:
 
     TempDir dir;
     FakeHost host;
-    FitsFormatPlugin plugin;
     FitsImage image;
 };
 
@@ -260,7 +256,7 @@ TEST_F(PlaneTest, PlanesAreReadOnlyWhenTheChoiceChangesAndBlocksAreReusedWhileTh
         writer.image(-32, {2, 2}).pixels({10, 20, 30, 40});
         writer.image(16, {3, 2}).pixels({-1, -2, -3, -4, -5, -6});
     }
-    ASSERT_TRUE(image.open(path.c_str(), &plugin));
+    ASSERT_TRUE(image.open(path.c_str(), &host));
     const int32_t floatBlock = 2 * 2 * 4 + 2 * 2;
     const int32_t shortBlock = 3 * 2 * 2 + 3 * 2;
 
@@ -416,9 +412,8 @@ TEST_P(BlockRefusalTest, FailsWithNoMemoryAndHoldsNothing)
     try {
         image.loadPlane(0, 1);
         FAIL() << "loadPlane returned";
-    } catch (Plugin* raised) {
-        EXPECT_EQ(raised, &plugin);
-        EXPECT_EQ(raised->result(), -108);
+    } catch (const ImportFailure& failure) {
+        EXPECT_EQ(failure.result, -108);
     }
     EXPECT_EQ(host.liveBuffers(), 0u);
 }
@@ -437,13 +432,13 @@ TEST_F(PlaneTest, BlockBeyondTheHostsRequestSizeIsNeverAskedFor)
                            "NAXIS2  =                32767"});
     const uintmax_t dataBytes = uintmax_t{32767} * 32767 * 8;
     std::filesystem::resize_file(path, 2880 + (dataBytes + 2879) / 2880 * 2880);
-    ASSERT_TRUE(image.open(path.c_str(), &plugin));
+    ASSERT_TRUE(image.open(path.c_str(), &host));
 
     try {
         image.loadPlane(0, 1);
         FAIL() << "loadPlane returned";
-    } catch (Plugin* raised) {
-        EXPECT_EQ(raised->result(), -108);
+    } catch (const ImportFailure& failure) {
+        EXPECT_EQ(failure.result, -108);
     }
     EXPECT_TRUE(host.requestedSizes.empty());
 }

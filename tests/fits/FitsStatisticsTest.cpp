@@ -13,7 +13,6 @@
 
 #include "FakeHost.h"
 #include "FitsFixture.h"
-#include "FitsFormatPlugin.h"
 #include "FitsImage.h"
 #include "SampleFiles.h"
 
@@ -41,7 +40,6 @@ class StatisticsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host.attach(plugin);
         progressCalls.clear();
     }
 
@@ -55,7 +53,7 @@ protected:
             for (const std::string& card : cards)
                 writer.card(card);
         }
-        ASSERT_TRUE(image.open(path.c_str(), &plugin));
+        ASSERT_TRUE(image.open(path.c_str(), &host));
         ASSERT_EQ(image.loadPlane(0, 1), 0);
     }
 
@@ -63,7 +61,7 @@ protected:
     {
         const std::string path = dir.file("sample.fits");
         write(path);
-        ASSERT_TRUE(image.open(path.c_str(), &plugin));
+        ASSERT_TRUE(image.open(path.c_str(), &host));
         ASSERT_EQ(image.loadPlane(0, 1), 0);
     }
 
@@ -74,7 +72,6 @@ protected:
 
     TempDir dir;
     FakeHost host;
-    FitsFormatPlugin plugin;
     FitsImage image;
     Histogram histogram;
     HistogramRequest request{true, false, false, true};

@@ -10,7 +10,6 @@
 #include "CheckedImage.h"
 #include "FakeHost.h"
 #include "FitsFixture.h"
-#include "FitsFormatPlugin.h"
 #include "FitsImage.h"
 #include "SampleFiles.h"
 #include "StructureCheck.h"
@@ -67,10 +66,8 @@ TEST(StructureCheckTest, EveryLosslessTilingCfitsioWritesImportsUnchanged)
         samples::writeImage(path, tiling.bitpix, {width, height}, values, options);
 
         FakeHost host;
-        FitsFormatPlugin plugin;
-        host.attach(plugin);
         FitsImage image;
-        ASSERT_TRUE(image.open(path.c_str(), &plugin));
+        ASSERT_TRUE(image.open(path.c_str(), &host));
         ASSERT_EQ(image.loadPlane(0, 1), 0);
         std::vector<double> row(width);
         for (long y = 0; y < height; ++y) {

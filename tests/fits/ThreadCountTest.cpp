@@ -14,10 +14,10 @@
 
 #include "FakeHost.h"
 #include "FitsFixture.h"
-#include "FitsFormatPlugin.h"
 #include "FitsImage.h"
 #include "ModuleThreads.h"
 #include "SampleFiles.h"
+#include "StretchFunction.h"
 
 namespace {
 
@@ -68,15 +68,20 @@ class ThreadCountTest : public ::testing::TestWithParam<Frame> {
 protected:
     void SetUp() override
     {
-        host.attach(plugin);
         path = dir.file("frame.fits");
         samples::writeStarField(path, frameWidth, frameHeight, GetParam().format);
-        ASSERT_TRUE(image.open(path.c_str(), &plugin));
+        ASSERT_TRUE(image.open(path.c_str(), &host));
         ASSERT_EQ(image.loadPlane(0, 1), 0);
     }
     void TearDown() override { unsetenv(moduleThreadsVariable); }
 
-    void useThreads(int32_t threads) { setenv(moduleThreadsVariable, std::to_string(threads).c_str(), 1); }
+    // The count is read once per import, when the file is opened.
+    void useThreads(int32_t threads)
+    {
+        setenv(moduleThreadsVariable, std::to_string(threads).c_str(), 1);
+        ASSERT_TRUE(image.open(path.c_str(), &host));
+        ASSERT_EQ(image.loadPlane(0, 1), 0);
+    }
 
     std::vector<uint8_t> render(int32_t width, int32_t height, Histogram& spread)
     {
@@ -140,16 +145,15 @@ protected:
     TempDir dir;
     std::string path;
     FakeHost host;
-    FitsFormatPlugin plugin;
     FitsImage image;
 };
 
 TEST_P(ThreadCountTest, EveryPassGivesWhatOneThreadGives)
 {
-    for (int f = 0; f <= 4; ++f) {
-        const StretchFunction function = static_cast<StretchFunction>(f);
+    for (const StretchFunctionRow& row : stretchFunctions) {
+        const StretchFunction function = row.id;
         for (int32_t depth : {8, 16}) {
-            SCOPED_TRACE("function " + std::to_string(f) + ", depth " + std::to_string(depth));
+            SCOPED_TRACE(std::string(row.label) + ", depth " + std::to_string(depth));
             useThreads(1);
             const PassResults reference = runPasses(function, depth);
             ASSERT_GE(reference.deliveries.size(), static_cast<size_t>(frameHeight));
@@ -172,21 +176,22 @@ TEST_P(ThreadCountTest, TheRenderMeasuresTheStandardDeviationOfItsOwnPass)
         int32_t height;
         int32_t stopAfter;
     } renders[] = {{97, 65, -1}, {602, 406, -1}, {150, 140, 4}};
-    for (int f = 1; f <= 4; ++f) {
+    for (const StretchFunctionRow& row : stretchFunctions) {
+        if (row.id == StretchFunction::Linear)
+            continue;
         for (int32_t threads : {1, 8}) {
-            SCOPED_TRACE("function " + std::to_string(f) + ", " + std::to_string(threads) + " threads");
+            SCOPED_TRACE(std::string(row.label) + ", " + std::to_string(threads) + " threads");
             useThreads(threads);
             for (const auto& r : renders) {
                 Histogram histogram;
                 image.stretchFunction = StretchFunction::Linear;
                 image.stretchA = 0.5;
                 image.computeHistogram(histogram, 64, {false, true, true, false}, {true, false}, nullptr);
-                image.stretchFunction = static_cast<StretchFunction>(f);
+                image.stretchFunction = row.id;
                 Histogram fused = histogram;
                 image.computeHistogram(histogram, 64, {true, true, false, false}, {true, false}, nullptr);
-                HistogramRequest later = {true, true, false, false};
-                later.spreadLater = true;
-                image.computeHistogram(fused, 64, later, {true, false}, nullptr);
+                image.computeHistogram(fused, 64, {true, true, false, false}, {true, false}, nullptr,
+                                       SpreadTiming::withRender);
                 ASSERT_TRUE(fused.spreadPending);
                 EXPECT_EQ(fused.blackLevel, histogram.blackLevel);
                 EXPECT_EQ(fused.whiteLevel, histogram.whiteLevel);
@@ -230,10 +235,9 @@ TEST_P(ThreadCountTest, AHostThatStopsTheTransferGetsNoFurtherRow)
         useThreads(threads);
         host.deliveries.clear();
         host.advanceAnswers = {0, 0, 0, -128};
-        image.transferToHost(nullsTransparent);
+        EXPECT_EQ(image.transferToHost(nullsTransparent), -128);
         ASSERT_EQ(host.deliveries.size(), 4u);
         EXPECT_EQ(host.deliveries.back().top, frameHeight - 4);
-        plugin.setResult(0);
     }
 }
 

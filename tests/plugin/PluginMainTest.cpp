@@ -5,7 +5,11 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "HostProtocol.h"
@@ -43,6 +47,26 @@ private:
 bool objectAlive(const PluginHost& host)
 {
     return !host.services.liveBlocks.empty();
+}
+
+// Without a Windows loader the module's own constructor and destructor
+// deliver its load notifications, which DllMain appends to the load log on
+// the drive that TESSARY_SYSTEM_DRIVE stands for.
+TEST(PluginMain, LoadingAndUnloadingTheModuleAppendsALineEachToTheLoadLog)
+{
+    const std::filesystem::path drive =
+        std::filesystem::temp_directory_path() / ("fits-drive-" + std::to_string(getpid()));
+    std::filesystem::create_directory(drive);
+    setenv("TESSARY_SYSTEM_DRIVE", drive.c_str(), 1);
+    { PluginHost host(FITS_MODULE_PATH); }
+    unsetenv("TESSARY_SYSTEM_DRIVE");
+    std::stringstream log;
+    log << std::ifstream(drive / "LoadLogTextFormat.txt").rdbuf();
+    std::filesystem::remove_all(drive);
+
+    const std::string line = " DllMain: [A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}\n";
+    EXPECT_TRUE(std::regex_match(log.str(), std::regex("DLL_PROCESS_ATTACH" + line + "DLL_PROCESS_DETACH" + line)))
+        << log.str();
 }
 
 TEST(PluginMain, FirstCallMakesTheOptionsRecordAndLaterCallsReuseIt)

@@ -1,4 +1,5 @@
-// The five stretch functions, where they are defined, and the level mapping.
+// The stretch functions of the table, where they are defined, their
+// inverses, and the level mapping of a stretch.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -6,7 +7,9 @@
 #include <limits>
 #include <ostream>
 
-#include "FitsImage.h"
+#include "LevelMap.h"
+#include "Stretch.h"
+#include "StretchFunction.h"
 
 namespace {
 
@@ -14,12 +17,24 @@ constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 // Given for undefined results, so that "undefined" and "NaN" stay apart.
 constexpr double undefined = -777.0;
 
-double stretchOne(FitsImage& image, bool applyLevels, double sample)
+const StretchFunctionRow& rowOf(StretchFunction function)
 {
-    const FitsImage::StretchOperation stretch = image.selectStretch(applyLevels, undefined);
+    const StretchFunctionRow* row = findStretchFunction(function);
+    EXPECT_NE(row, nullptr);
+    return *row;
+}
+
+double stretchOne(StretchFunction function, double a, const LevelMap& levels, double sample)
+{
+    const Stretch stretch(rowOf(function), a, levels, undefined);
     double value = sample;
-    (image.*stretch)(&value, 1);
+    stretch.apply(&value, 1);
     return value;
+}
+
+double largestOutput(int32_t depth)
+{
+    return depth == 8 ? 255.0 : 65535.0;
 }
 
 void expectSameValue(double actual, double expected)
@@ -72,11 +87,7 @@ class FunctionTest : public ::testing::TestWithParam<FunctionCase> {};
 TEST_P(FunctionTest, WithoutLevelsGivesTheFunctionOfSamplePlusA)
 {
     const FunctionCase& c = GetParam();
-    FitsImage image;
-    image.stretchFunction = c.function;
-    image.stretchA = c.a;
-
-    expectSameValue(stretchOne(image, false, c.sample), c.expected);
+    expectSameValue(stretchOne(c.function, c.a, LevelMap::identity(), c.sample), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Functions, FunctionTest, ::testing::ValuesIn(functionCases));
@@ -112,13 +123,8 @@ class LevelsTest : public ::testing::TestWithParam<LevelsCase> {};
 TEST_P(LevelsTest, LevelsMapBlackToZeroAndWhiteToTheOutputMaximum)
 {
     const LevelsCase& c = GetParam();
-    FitsImage image;
-    image.stretchFunction = c.function;
-    image.blackLevel = c.black;
-    image.whiteLevel = c.white;
-    image.outputDepth = c.depth;
-
-    expectSameValue(stretchOne(image, true, c.sample), c.expected);
+    const LevelMap levels = LevelMap::forLevels(c.black, c.white, largestOutput(c.depth));
+    expectSameValue(stretchOne(c.function, 0.0, levels, c.sample), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelsTest, ::testing::ValuesIn(levelsCases));
@@ -156,14 +162,9 @@ class ThresholdTest : public ::testing::TestWithParam<ThresholdCase> {};
 TEST_P(ThresholdTest, EqualLevelsPutEachDefinedValueBeyondOneEnd)
 {
     const ThresholdCase& c = GetParam();
-    FitsImage image;
-    image.stretchFunction = c.function;
-    image.blackLevel = c.level;
-    image.whiteLevel = c.level;
-    image.outputDepth = c.depth;
-    const double largest = c.depth == 8 ? 255.0 : 65535.0;
+    const double largest = largestOutput(c.depth);
 
-    const double value = stretchOne(image, true, c.sample);
+    const double value = stretchOne(c.function, 0.0, LevelMap::forLevels(c.level, c.level, largest), c.sample);
     switch (c.side) {
     case Side::Black:
         EXPECT_LT(value, 0.0);
@@ -180,15 +181,19 @@ TEST_P(ThresholdTest, EqualLevelsPutEachDefinedValueBeyondOneEnd)
 
 INSTANTIATE_TEST_SUITE_P(Levels, ThresholdTest, ::testing::ValuesIn(thresholdCases));
 
-TEST(StretchSelectionTest, UnknownFunctionFailsWithGeneralFailure)
+// Each function's inverse gives back the sample + a that its value came
+// from, which carrying levels from one function to another relies on.
+TEST(StretchTableTest, EachInverseUndoesItsFunction)
 {
-    FitsImage image;
-    image.stretchFunction = static_cast<StretchFunction>(5);
-    try {
-        image.selectStretch(false, 0.0);
-        FAIL() << "selectStretch returned";
-    } catch (int code) {
-        EXPECT_EQ(code, -50);
+    for (const StretchFunctionRow& function : stretchFunctions) {
+        for (double t : {1.5, 10.0, 123.25, 1e6}) {
+            SCOPED_TRACE(::testing::Message() << function.label << " at " << t);
+            const double a = function.takesA ? 0.5 : 0.0;
+            double value = t - a;
+            function.forward(&value, 1, a, LevelMap::identity(), undefined);
+            ASSERT_TRUE(function.domain.contains(t));
+            EXPECT_NEAR(sampleAtLevel(function, a, value), t - a, 1e-9 * t);
+        }
     }
 }
 

@@ -6,13 +6,7 @@
 #include <vector>
 
 #include "BlockRegistry.h"
-#include "ModuleState.h"
-#include "Platform.h"
-
-int DllMain(HINSTANCE, DWORD, void*)
-{
-    return 1;
-}
+#include "HostCall.h"
 
 namespace {
 

@@ -102,4 +102,21 @@ TEST(WorkerThreads, ChunksAreFinishedInOrderWithinTheWindowUntilTheRunEnds)
     }
 }
 
+#if defined(FITS_THREAD_CHECKS)
+// The debug and sanitizer trees stop a worker that would take or give back
+// a guarded block; the calling thread may.
+TEST(WorkerThreadsDeathTest, OnlyTheCallingThreadMayTouchGuardedBlocks)
+{
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    auto compute = [](int32_t, int32_t) { WorkerThreads::checkHostThread(); };
+    auto finish = [](int32_t) {
+        WorkerThreads::checkHostThread();
+        return true;
+    };
+    EXPECT_DEATH(WorkerThreads::run(2, 4, 4, compute, finish), "worker thread");
+    auto none = [](int32_t, int32_t) {};
+    WorkerThreads::run(2, 4, 4, none, finish);
+}
+#endif
+
 }  // namespace

@@ -13,7 +13,6 @@
 
 #include "FakeHost.h"
 #include "FitsFixture.h"
-#include "FitsFormatPlugin.h"
 #include "FitsImage.h"
 
 namespace {
@@ -23,13 +22,12 @@ const std::string transferCaption = "Transfering image from memory into Tessary.
 
 class TransferTest : public ::testing::Test {
 protected:
-    void SetUp() override { host.attach(plugin); }
 
     void loadImage(int bitpix, const std::vector<long>& axes, const std::vector<double>& values)
     {
         const std::string path = dir.file("transfer.fits");
         FitsWriter(path).image(bitpix, axes).pixels(values);
-        ASSERT_TRUE(image.open(path.c_str(), &plugin));
+        ASSERT_TRUE(image.open(path.c_str(), &host));
         ASSERT_EQ(image.loadPlane(0, 1), 0);
     }
 
@@ -43,7 +41,6 @@ protected:
 
     TempDir dir;
     FakeHost host;
-    FitsFormatPlugin plugin;
     FitsImage image;
 };
 
@@ -199,7 +196,7 @@ TEST_P(TransparencyTest, UndefinedPixelsAreBlackAndTransparentWhenAsked)
     image.outputDepth = c.depth;
     image.blackLevel = 0;
     image.whiteLevel = 10;
-    plugin.hostVersion.major = c.hostMajor;
+    host.runAsVersion(c.hostMajor);
     host.params.transparencyIndex = c.hostPreset;
 
     image.transferToHost(c.nullValueMode);
@@ -239,15 +236,28 @@ TEST_F(TransferTest, HostRefusalStopsBeforeTheNextRow)
     loadImage(-32, {1, 5}, {nan, 1, 2, 3, 4});
     host.advanceAnswers = {0, 0, -7};
 
-    image.transferToHost(nullsTransparent);
+    EXPECT_EQ(image.transferToHost(nullsTransparent), -7);
 
     ASSERT_EQ(host.deliveries.size(), 3u);
     EXPECT_EQ(host.deliveries[0].top, 4);
     EXPECT_EQ(host.deliveries[1].top, 3);
     EXPECT_EQ(host.deliveries[2].top, 2);
-    EXPECT_EQ(plugin.result(), -7);
     EXPECT_EQ(host.progress, (std::vector<std::pair<int32_t, int32_t>>{{1, 10}, {2, 10}, {3, 10}}));
     EXPECT_EQ(host.params.data, nullptr);
+}
+
+// A function outside the table has no stretch: the pass fails with -50.
+TEST_F(TransferTest, UnknownFunctionFailsWithGeneralFailure)
+{
+    loadImage(16, {2, 1}, {1, 2});
+    image.stretchFunction = static_cast<StretchFunction>(5);
+    try {
+        image.transferToHost(nullsBlack);
+        FAIL() << "transferToHost returned";
+    } catch (int code) {
+        EXPECT_EQ(code, -50);
+    }
+    EXPECT_TRUE(host.deliveries.empty());
 }
 
 }  // namespace

@@ -1,22 +1,16 @@
-// Delivery of the stretched plane into the host, one row at a time, then
-// the transparency plane that hides undefined pixels.
+#include "TransferPass.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
-#include "FitsImage.h"
-#include "HostParams.h"
-#include "ImageHost.h"
 #include "OutputSample.h"
+#include "RowChunks.h"
 
 namespace {
 
-// The host presets its transparency field to this when it takes a transparency plane.
-constexpr int32_t hostAcceptsTransparency = -1;
 constexpr int32_t transparencyPlaneFollows = 1;
-// Hosts of major version 7 take 255 as opaque at either depth.
-constexpr uint8_t hostWith8BitTransparency = 7;
 // Room for the rows that workers have stretched and the host has yet to take.
 constexpr size_t stagingBytes = 1 << 20;
 
@@ -33,36 +27,35 @@ private:
     FormatParams& params_;
 };
 
-}  // namespace
-
-int32_t FitsImage::outputPlaneCount() const
+template <typename Sample, typename DeliverRow>
+void deliverTransparency(const PlaneView& plane, const HostCapabilities& host, FormatParams& params,
+                         std::vector<Sample>& output, DeliverRow deliverRow)
 {
-    return current_.hasNulls && owner_->hostParams()->transparencyIndex == hostAcceptsTransparency ? 2 : 1;
-}
-
-void FitsImage::transferToHost(NullValueMode nullValueMode)
-{
-    showProgressCaption("Transfering image from memory into Tessary...");
-    const StretchOperation stretch = selectStretch(true, 0.0);
-    if (pixels_ == nullptr)
-        return;
-    const bool withTransparency = nullValueMode == nullsTransparent && outputPlaneCount() == 2;
-    if (outputDepth == 8)
-        transferPlanes<uint8_t>(stretch, withTransparency);
-    else
-        transferPlanes<uint16_t>(stretch, withTransparency);
+    // 0 hides an undefined pixel; every other pixel is opaque.
+    const Sample opaque = sizeof(Sample) == 1 ? 255 : host.sixteenBitOpaque;
+    const int32_t width = plane.width;
+    params.transparencyIndex = transparencyPlaneFollows;
+    params.loPlane = 1;
+    params.hiPlane = 1;
+    for (int32_t row = 0; row < plane.height; ++row) {
+        const int8_t* flags = plane.rowFlags(row);
+        for (int32_t x = 0; x < width; ++x)
+            output[static_cast<size_t>(x)] = flags[x] != 0 ? 0 : opaque;
+        if (!deliverRow(row))
+            return;
+    }
 }
 
 template <typename Sample>
-void FitsImage::transferPlanes(StretchOperation stretch, bool withTransparency)
+int16_t deliverPlanes(const PlaneView& plane, const Stretch& stretch, bool withTransparency, FormatParams& params,
+                      const HostCapabilities& host)
 {
     constexpr int16_t bits = 8 * sizeof(Sample);
-    const int32_t width = current_.width;
-    const int32_t height = current_.height;
+    const int32_t width = plane.width;
+    const int32_t height = plane.height;
     const int16_t planes = withTransparency ? 2 : 1;
 
     std::vector<Sample> output(static_cast<size_t>(width));
-    FormatParams& params = *owner_->hostParams();
     params.imageMode = bits == 8 ? imageModeGray8 : imageModeGray16;
     params.imageRows = static_cast<int16_t>(height);
     params.imageColumns = static_cast<int16_t>(width);
@@ -80,12 +73,13 @@ void FitsImage::transferPlanes(StretchOperation stretch, bool withTransparency)
     // The host's picture runs top-down, so FITS row r is picture row
     // height - r - 1 and the host receives its last row first. A refusal of
     // the host stops before the next row.
+    int16_t stop = 0;
     auto deliverRow = [&](int32_t row) {
-        if (owner_->importResult() != 0)
+        if (stop != 0)
             return false;
         params.rectTop = static_cast<int16_t>(height - row - 1);
         params.rectBottom = static_cast<int16_t>(height - row);
-        owner_->setImportResult(params.advanceState());
+        stop = params.advanceState();
         params.progressProc(progressDone++, progressTotal);
         return true;
     };
@@ -97,10 +91,11 @@ void FitsImage::transferPlanes(StretchOperation stretch, bool withTransparency)
     // Workers stretch chunks of rows into staging slots; the host's thread
     // delivers them one row at a time, in order. The slots together hold
     // about stagingBytes.
-    const int32_t threads = rowChunks().threads;
+    const int32_t threads = RowChunks::of(plane).threads;
     const int32_t ahead = 2 * threads;
     const size_t slotBytes = stagingBytes / static_cast<size_t>(ahead);
-    const RowChunks chunks = rowChunks(static_cast<int32_t>(slotBytes / (sizeof(Sample) * static_cast<size_t>(width))));
+    const RowChunks chunks =
+        RowChunks::of(plane, static_cast<int32_t>(slotBytes / (sizeof(Sample) * static_cast<size_t>(width))));
     const size_t rowSamples = static_cast<size_t>(width);
     const size_t slotSamples = static_cast<size_t>(chunks.rowsPerChunk) * rowSamples;
     std::vector<Sample> staged(static_cast<size_t>(ahead) * slotSamples);
@@ -109,13 +104,16 @@ void FitsImage::transferPlanes(StretchOperation stretch, bool withTransparency)
                static_cast<size_t>(row % chunks.rowsPerChunk) * rowSamples;
     };
     forEachRowChunk(
-        chunks, ahead,
+        plane, chunks, ahead,
         [&](int32_t, int32_t slot, int32_t first, int32_t end, double* values) {
+            // The row's length in the worker's own frame: the stores of
+            // bytes would fetch it anew from where the calling thread writes.
+            const int32_t count = width;
             for (int32_t row = first; row < end; ++row) {
-                stretchedRow(stretch, true, row, values);
-                const int8_t* flags = rowFlags(row);
+                plane.readRow(row, &stretch, values);
+                const int8_t* flags = plane.rowFlags(row);
                 Sample* out = stagedRow(slot, row);
-                for (int32_t x = 0; x < width; ++x)
+                for (int32_t x = 0; x < count; ++x)
                     out[x] = flags[x] != 0 ? 0 : toOutputSample<Sample>(values[x]);
             }
         },
@@ -129,25 +127,16 @@ void FitsImage::transferPlanes(StretchOperation stretch, bool withTransparency)
         });
 
     if (withTransparency)
-        transferTransparency(params, output, deliverRow);
+        deliverTransparency(plane, host, params, output, deliverRow);
+    return stop;
 }
 
-template <typename Sample, typename DeliverRow>
-void FitsImage::transferTransparency(FormatParams& params, std::vector<Sample>& output, DeliverRow deliverRow)
+}  // namespace
+
+int16_t deliverPlane(const PlaneView& plane, const Stretch& stretch, int32_t depth, bool withTransparency,
+                     FormatParams& params, const HostCapabilities& host)
 {
-    // 0 hides an undefined pixel; every other pixel is opaque.
-    const Sample opaque = sizeof(Sample) == 1 || owner_->hostMajorVersion() == hostWith8BitTransparency
-                              ? 255
-                              : std::numeric_limits<Sample>::max();
-    const int32_t width = current_.width;
-    params.transparencyIndex = transparencyPlaneFollows;
-    params.loPlane = 1;
-    params.hiPlane = 1;
-    for (int32_t row = 0; row < current_.height; ++row) {
-        const int8_t* flags = rowFlags(row);
-        for (int32_t x = 0; x < width; ++x)
-            output[static_cast<size_t>(x)] = flags[x] != 0 ? 0 : opaque;
-        if (!deliverRow(row))
-            return;
-    }
+    if (depth == 8)
+        return deliverPlanes<uint8_t>(plane, stretch, withTransparency, params, host);
+    return deliverPlanes<uint16_t>(plane, stretch, withTransparency, params, host);
 }

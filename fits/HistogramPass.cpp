@@ -1,36 +1,17 @@
-// The histogram pass with mean and standard deviation over the defined
-// samples, the levels derived from them, and the value of one pixel for the
-// readout.
+#include "HistogramPass.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
-#include "FitsImage.h"
+#include "RowChunks.h"
 #include "SampleFormat.h"
 
 namespace {
 
 constexpr double noValue = std::numeric_limits<double>::quiet_NaN();
-
-// Undoes a stretch function and its a on a level: the sample that they map
-// onto the level.
-double toSample(double level, StretchFunction function, double a)
-{
-    switch (function) {
-    case StretchFunction::Log:
-        return std::pow(10.0, level) - a;
-    case StretchFunction::Sqrt:
-        return level * level - a;
-    case StretchFunction::SqrtLog:
-        return std::pow(10.0, level * level) - a;
-    case StretchFunction::LogLog:
-        return std::pow(10.0, std::pow(10.0, level)) - a;
-    default:
-        return level;
-    }
-}
 
 // The bins are centred on low + i * width. Only a value from low to high
 // has a bin, which it finds by its distance from low in bin widths, rounded
@@ -74,54 +55,24 @@ private:
 // other's increments; summed, as integers, into the bins.
 constexpr int32_t tallyLanes = 4;
 
-}  // namespace
-
-void FitsImage::computeHistogram(Histogram& histogram, int32_t binCount, HistogramRequest request,
-                                 const HistogramOptions& options, RowProgress progress)
+// The factor that makes the defined samples the divisor of a sum divided
+// by the pixel count; NaN without a defined sample.
+double toDefinedFactor(const PlaneView& plane, int64_t defined)
 {
-    // Undefined stretch results are NaN, so that they stay out like
-    // undefined samples.
-    const StretchOperation stretch = selectStretch(false, noValue);
-
-    double low = 0.0;
-    double high = 0.0;
-    if (options.useDataRange) {
-        computeRange(true);
-        dataRange(low, high);
-    } else {
-        typeRange(low, high);
-    }
-
-    const int32_t bins = std::max(binCount, 0);
-    if (histogram.bins.size() < static_cast<size_t>(bins))
-        histogram.bins.resize(static_cast<size_t>(bins));
-    histogram.binCount = binCount;
-    histogram.low = low;
-    histogram.high = high;
-    std::fill_n(histogram.bins.begin(), bins, 0.0);
-
-    histogram.spreadPending = false;
-    countBins(histogram, stretch, request.stretched, progress);
-    if (request.setLevels) {
-        // Levels that carry over do not need the standard deviation: the
-        // render that follows can measure it on its way through the rows.
-        const bool carried = carryLevels(histogram, stretch);
-        if (request.spreadLater && request.stretched && carried && !request.firstLevels) {
-            histogram.spreadPending = true;
-        } else {
-            std::vector<double> rowShares;
-            std::vector<uint8_t> measured;
-            measureSpread(histogram, stretch, request.stretched, rowShares, measured);
-            if (request.firstLevels || !carried)
-                defaultLevels(histogram);
-        }
-    }
-
-    histogram.displayReady = false;
-    histogram.rawCounts = true;
+    const double pixelTotal = static_cast<double>(plane.width) * plane.height;
+    return defined > 0 ? pixelTotal / static_cast<double>(defined) : noValue;
 }
 
-void FitsImage::countBins(Histogram& histogram, StretchOperation stretch, bool stretched, RowProgress progress)
+// The sample that the function and the a the levels are in map onto a level.
+double levelSample(const Histogram& histogram, double level)
+{
+    const StretchFunctionRow* function = findStretchFunction(histogram.levelsFunction);
+    return function != nullptr ? sampleAtLevel(*function, histogram.levelsA, level) : level;
+}
+
+}  // namespace
+
+void countBins(const PlaneView& plane, const Stretch* stretch, Histogram& histogram, RowProgress progress)
 {
     // The range of doubles is wider than the largest double: divide first
     // then. A plane of one value has no width, and its bins stay empty.
@@ -141,32 +92,39 @@ void FitsImage::countBins(Histogram& histogram, StretchOperation stretch, bool s
     // the defined samples the divisor. With every sample defined it is 1.
     // Workers leave each row's share in rowShares; the shares are added in
     // row order, as one thread would.
-    const int32_t width = current_.width;
-    const int32_t height = current_.height;
+    const int32_t width = plane.width;
+    const int32_t height = plane.height;
     const double pixelTotal = static_cast<double>(width) * height;
-    const RowChunks chunks = rowChunks();
+    const RowChunks chunks = RowChunks::of(plane);
     const size_t tallyStride = static_cast<size_t>(bins) + 1;
     std::vector<uint32_t> tallies(static_cast<size_t>(chunks.threads) * tallyLanes * tallyStride);
     std::vector<int64_t> definedByWorker(static_cast<size_t>(chunks.threads));
     std::vector<double> rowShares(static_cast<size_t>(std::max(height, 0)));
     double scaledMean = 0.0;
     forEachRowChunk(
-        chunks, chunks.chunks,
+        plane, chunks, chunks.chunks,
         [&](int32_t worker, int32_t, int32_t first, int32_t end, double* values) {
-            uint32_t* tally = tallies.data() + static_cast<size_t>(worker) * tallyLanes * tallyStride;
+            // What each sample reads, copied into the worker's own frame:
+            // the originals lie where the calling thread writes as it
+            // finishes chunks, and the tallies' stores would fetch them anew.
+            const int32_t count = width;
+            const int32_t none = bins;
+            const size_t stride = tallyStride;
+            const BinIndex index = binIndex;
+            uint32_t* tally = tallies.data() + static_cast<size_t>(worker) * tallyLanes * stride;
             int64_t defined = 0;
             for (int32_t row = first; row < end; ++row) {
-                stretchedRow(stretch, stretched, row, values);
-                const int8_t* flags = rowFlags(row);
+                plane.readRow(row, stretch, values);
+                const int8_t* flags = plane.rowFlags(row);
                 double rowSum = 0.0;
-                for (int32_t x = 0; x < width; ++x) {
+                for (int32_t x = 0; x < count; ++x) {
                     const double value = values[x];
                     const bool isDefined = isDefinedSample(flags[x], value);
                     // The sum never holds -0, so adding +0 leaves it as it is.
                     rowSum += isDefined ? value : 0.0;
                     defined += isDefined;
-                    const int32_t slot = isDefined ? binIndex.slotOf(value) : bins;
-                    ++tally[static_cast<size_t>(x % tallyLanes) * tallyStride + static_cast<size_t>(slot)];
+                    const int32_t slot = isDefined ? index.slotOf(value) : none;
+                    ++tally[static_cast<size_t>(x % tallyLanes) * stride + static_cast<size_t>(slot)];
                 }
                 rowShares[static_cast<size_t>(row)] = rowSum / pixelTotal;
             }
@@ -187,44 +145,37 @@ void FitsImage::countBins(Histogram& histogram, StretchOperation stretch, bool s
         for (int32_t bin = 0; bin < bins; ++bin)
             histogram.bins[static_cast<size_t>(bin)] += static_cast<double>(tallies[lane * tallyStride + bin]);
     histogram.definedCount = defined;
-    histogram.mean = scaledMean * toDefinedFactor(defined);
+    histogram.mean = scaledMean * toDefinedFactor(plane, defined);
 }
 
-double FitsImage::toDefinedFactor(int64_t defined) const
+double spreadShare(const PlaneView& plane, int32_t row, const double* values, double mean)
 {
-    const double pixelTotal = static_cast<double>(current_.width) * current_.height;
-    return defined > 0 ? pixelTotal / static_cast<double>(defined) : noValue;
-}
-
-double FitsImage::spreadShare(int32_t row, const double* values, double mean) const
-{
-    const int32_t width = current_.width;
-    const int8_t* flags = rowFlags(row);
+    const int32_t width = plane.width;
+    const int8_t* flags = plane.rowFlags(row);
     double rowSum = 0.0;
     for (int32_t x = 0; x < width; ++x) {
         const double deviation = mean - values[x];
         rowSum += isDefinedSample(flags[x], values[x]) ? deviation * deviation : 0.0;
     }
-    return rowSum / (static_cast<double>(width) * current_.height);
+    return rowSum / (static_cast<double>(width) * plane.height);
 }
 
-void FitsImage::measureSpread(Histogram& histogram, StretchOperation stretch, bool stretched,
-                              std::vector<double>& rowShares, const std::vector<uint8_t>& measured)
+void measureSpread(const PlaneView& plane, const Stretch* stretch, Histogram& histogram, SpreadShares& rows)
 {
-    const int32_t height = current_.height;
     const double mean = histogram.mean;
-    const size_t rows = static_cast<size_t>(std::max(height, 0));
-    rowShares.resize(rows);
-    const RowChunks chunks = rowChunks();
+    std::vector<double>& rowShares = rows.shares;
+    const std::vector<uint8_t>& measured = rows.measured;
+    rowShares.resize(static_cast<size_t>(std::max(plane.height, 0)));
+    const RowChunks chunks = RowChunks::of(plane);
     double scaledVariance = 0.0;
     forEachRowChunk(
-        chunks, chunks.chunks,
+        plane, chunks, chunks.chunks,
         [&](int32_t, int32_t, int32_t first, int32_t end, double* values) {
             for (int32_t row = first; row < end; ++row) {
                 if (!measured.empty() && measured[static_cast<size_t>(row)] != 0)
                     continue;
-                stretchedRow(stretch, stretched, row, values);
-                rowShares[static_cast<size_t>(row)] = spreadShare(row, values, mean);
+                plane.readRow(row, stretch, values);
+                rowShares[static_cast<size_t>(row)] = spreadShare(plane, row, values, mean);
             }
         },
         [&](int32_t, int32_t first, int32_t end) {
@@ -232,32 +183,24 @@ void FitsImage::measureSpread(Histogram& histogram, StretchOperation stretch, bo
                 scaledVariance += rowShares[static_cast<size_t>(row)];
             return true;
         });
-    histogram.stdDev = std::sqrt(scaledVariance * toDefinedFactor(histogram.definedCount));
+    histogram.stdDev = std::sqrt(scaledVariance * toDefinedFactor(plane, histogram.definedCount));
     histogram.spreadPending = false;
 }
 
-void FitsImage::completeSpread(Histogram& histogram)
-{
-    if (!histogram.spreadPending)
-        return;
-    std::vector<double> rowShares;
-    std::vector<uint8_t> measured;
-    measureSpread(histogram, selectStretch(false, noValue), true, rowShares, measured);
-}
-
-bool FitsImage::carryLevels(Histogram& histogram, StretchOperation stretch)
+bool carryLevels(Histogram& histogram, const Stretch& stretch)
 {
     // The levels follow a change of function or of a: back to samples
     // through the function and a they are in, then through the current
     // ones. Without a change they stay exactly as they are.
+    const StretchFunction function = stretch.function().id;
     double levels[2] = {histogram.blackLevel, histogram.whiteLevel};
-    if (histogram.levelsFunction != stretchFunction || histogram.levelsA != stretchA) {
-        levels[0] = toSample(levels[0], histogram.levelsFunction, histogram.levelsA);
-        levels[1] = toSample(levels[1], histogram.levelsFunction, histogram.levelsA);
-        (this->*stretch)(levels, 2);
+    if (histogram.levelsFunction != function || histogram.levelsA != stretch.a()) {
+        levels[0] = levelSample(histogram, levels[0]);
+        levels[1] = levelSample(histogram, levels[1]);
+        stretch.apply(levels, 2);
     }
-    histogram.levelsFunction = stretchFunction;
-    histogram.levelsA = stretchA;
+    histogram.levelsFunction = function;
+    histogram.levelsA = stretch.a();
     // Levels that cross, or that have no value (undefined under the
     // current function, or left by a plane without defined samples),
     // give way to the defaults.
@@ -269,7 +212,7 @@ bool FitsImage::carryLevels(Histogram& histogram, StretchOperation stretch)
     return usable;
 }
 
-void FitsImage::defaultLevels(Histogram& histogram)
+void defaultLevels(Histogram& histogram)
 {
     histogram.blackLevel = histogram.mean - histogram.stdDev;
     histogram.whiteLevel = histogram.mean + histogram.stdDev;
@@ -281,20 +224,4 @@ void FitsImage::defaultLevels(Histogram& histogram)
         histogram.whiteLevel = histogram.high;
     if (histogram.whiteLevel < histogram.low)
         histogram.whiteLevel = histogram.low;
-}
-
-double FitsImage::pixelValue(int32_t x, int32_t y)
-{
-    // A position off the picture has no pixel to read.
-    if (pixels_ == nullptr || x < 0 || x >= current_.width || y < 0 || y >= current_.height)
-        return std::numeric_limits<double>::quiet_NaN();
-    // Display rows run top-down, FITS rows bottom-up.
-    const int32_t row = current_.height - y - 1;
-    const int64_t index = x + static_cast<int64_t>(row) * current_.width;
-    if (rowFlags(row)[x] != 0)
-        return std::numeric_limits<double>::quiet_NaN();
-    double value = 0.0;
-    convertRow(&value, index, 1);
-    (this->*selectStretch(false, 0.0))(&value, 1);
-    return value;
 }

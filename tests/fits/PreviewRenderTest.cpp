@@ -12,7 +12,6 @@
 
 #include "FakeHost.h"
 #include "FitsFixture.h"
-#include "FitsFormatPlugin.h"
 #include "FitsImage.h"
 
 namespace {
@@ -54,7 +53,7 @@ public:
     {
     }
 
-    FitsImage::PreviewPixels pixels() { return {bytes_.data(), width_, height_, rowBytes_}; }
+    PreviewPixels pixels() { return {bytes_.data(), width_, height_, rowBytes_}; }
 
     Colour at(int32_t column, int32_t row) const
     {
@@ -88,7 +87,6 @@ private:
 
 class PreviewRenderTest : public ::testing::Test {
 protected:
-    void SetUp() override { host.attach(plugin); }
 
     // Loads a plane given as value(x, fitsRow), with levels that map the
     // samples 0..255 unchanged onto the greys.
@@ -106,13 +104,13 @@ protected:
             for (const std::string& card : cards)
                 writer.card(card);
         }
-        ASSERT_TRUE(image.open(path.c_str(), &plugin));
+        ASSERT_TRUE(image.open(path.c_str(), &host));
         ASSERT_EQ(image.loadPlane(0, 1), 0);
         image.blackLevel = 0.0;
         image.whiteLevel = 255.0;
     }
 
-    void render(Picture& picture, bool marks = true, FitsImage::PreviewProgress progress = nullptr)
+    void render(Picture& picture, bool marks = true, PreviewProgress progress = nullptr)
     {
         Histogram nothingPending;
         image.renderPreview(picture.pixels(), marks, marks, marks, progress, nothingPending);
@@ -120,7 +118,6 @@ protected:
 
     TempDir dir;
     FakeHost host;
-    FitsFormatPlugin plugin;
     FitsImage image;
 };
 
