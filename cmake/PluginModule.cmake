@@ -15,6 +15,7 @@ function(add_plugin_module target version_script)
     CXX_VISIBILITY_PRESET hidden
     C_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
+  use_module_compiler(${target})
   if(WIN32)
     string(REGEX REPLACE "\\.map$" ".def" definitions ${version_script})
     target_sources(${target} PRIVATE ${definitions})

@@ -43,7 +43,10 @@ function(add_debian_library name package library)
   add_dependencies(${name} ${name}_build)
 endfunction()
 
-add_debian_library(win32_cfitsio cfitsio libcfitsio.a -DBUILD_SHARED_LIBS=OFF -DUSE_CURL=OFF)
+# CFITSIO goes into the module, so the module's compiler builds it: one that
+# defines no _REENTRANT, so that CFITSIO takes no POSIX locks.
+add_debian_library(win32_cfitsio cfitsio libcfitsio.a -DBUILD_SHARED_LIBS=OFF -DUSE_CURL=OFF
+  -DCMAKE_C_COMPILER_LAUNCHER=${FITS_MODULE_COMPILER_LAUNCHER})
 add_library(PkgConfig::CFITSIO ALIAS win32_cfitsio)
 add_debian_library(win32_png libpng1.6 libpng16.a
   -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_EXECUTABLES=OFF -DPNG_TESTS=OFF)

@@ -1,7 +1,8 @@
 # Toolchain for the Windows build: a PE32 module and a Windows host, made by
-# Debian's i686-w64-mingw32 cross compilers. The posix thread model gives
-# GoogleTest the standard mutex; its threads library is linked in statically
-# like the rest of the runtime. SSE2 maths matches the i386 reference build.
+# Debian's i686-w64-mingw32 cross compilers. The host and the tests take the
+# posix thread model, whose std::thread the host's PNG encoder runs on; its
+# threads library is linked in statically like the rest of the runtime. SSE2
+# maths matches the i386 reference build.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
@@ -20,3 +21,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# The module and everything linked into it (its layers, CFITSIO) are built by
+# the win32 thread-model flavour of the same compilers instead: its runtime
+# takes its locks from Win32 itself, while the posix flavour's needs the
+# threads library, which keeps a TLS slot and handles of every load of a
+# module after the module is unloaded. ModuleLayer.cmake puts this before
+# the compiler of those targets.
+set(FITS_MODULE_COMPILER_LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/../scripts/win32-thread-model.sh)

@@ -18,7 +18,7 @@ packages=(
   libfltk1.3-dev libfltk1.3-dev:i386
   xvfb xdotool x11-apps  # the window tests (tests/host/window/)
   clang libclang-rt-14-dev  # the fuzzing harnesses (fuzz/)
-  g++-mingw-w64-i686 libz-mingw-w64-dev binutils-mingw-w64-i686
+  g++-mingw-w64-i686-posix g++-mingw-w64-i686-win32 libz-mingw-w64-dev binutils-mingw-w64-i686
   wine wine32:i386
 )
 # The Windows build's libraries, compiled from their Debian source packages.

@@ -1,9 +1,13 @@
 // Passes over a plane split into chunks that worker threads compute while
 // the calling (the host's) thread finishes them one by one in chunk order.
 // Whatever each chunk computes depends only on the chunk, and the caller
-// merges in chunk order, so results do not depend on the number of threads.
-// Workers must not allocate: the module's memory comes from the host, on
-// the host's thread. Every worker is joined before a run returns.
+// merges in chunk order, so results do not depend on the number of threads;
+// the workers compute in the caller's floating-point state. Workers must not
+// allocate: the module's memory comes from the host, on the host's thread.
+// The workers are started by the first pass of a call from the host that
+// runs on more than one thread, serve every later pass of that call, and are
+// joined when the call returns (ModuleEntry.h); outside a call, when each
+// pass returns.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +45,10 @@ public:
         Job job{&callCompute<Compute>, &callFinish<Finish>, &compute, &finish, chunks, ahead};
         runJob(job, threads);
     }
+
+    // Ends the workers of the call that returns; its outermost ModuleEntry
+    // calls it.
+    static void endCall();
 
 private:
     struct Job {

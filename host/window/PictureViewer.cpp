@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "ModuleThreads.h"
 #include "PictureWriter.h"
 
 namespace {
@@ -110,7 +109,7 @@ void PictureViewer::saveAs()
         return;
     }
     try {
-        writePicture(picture_, path, defaultWorkerThreads());
+        writePicture(picture_, path, defaultPictureThreads());
         std::printf("wrote %s\n", path.c_str());
         std::fflush(stdout);
     } catch (const std::runtime_error& error) {
