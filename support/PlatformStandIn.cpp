@@ -33,9 +33,6 @@ __attribute__((constructor)) void processAttach()
 __attribute__((destructor)) void processDetach()
 {
     DllMain(thisModule(), DLL_PROCESS_DETACH, nullptr);
-    // The module carries its own C++ runtime, whose exception pool would
-    // otherwise stay behind in the host process after every unload.
-    __gnu_cxx::__freeres();
 }
 
 // The record the host publishes, when fileName is the running executable.
@@ -117,6 +114,12 @@ bool findVersionChild(const uint8_t* data, const VersionBlock& parent, const cha
 }
 
 }  // namespace
+
+// The runtime's emergency pool for exceptions.
+void releaseModuleRuntime()
+{
+    __gnu_cxx::__freeres();
+}
 
 void OutputDebugStringA(const char* message)
 {

@@ -9,8 +9,10 @@
 #include "ModuleState.h"
 #include "Platform.h"
 
-int DllMain(HINSTANCE, DWORD, void*)
+int DllMain(HINSTANCE, DWORD reason, void*)
 {
+    if (reason == DLL_PROCESS_DETACH)
+        releaseModuleRuntime();
     return 1;
 }
 
