@@ -31,6 +31,8 @@ int DllMain(HINSTANCE instance, DWORD reason, void*)
 {
     if (isThreadNotification(reason))
         return 1;
+    if (reason == DLL_PROCESS_ATTACH)
+        prepareModuleRuntime(instance);
     if (std::FILE* log = openSystemDriveFile("C:\\LoadLogTextFormat.txt", "a+")) {
         std::time_t now = std::time(nullptr);
         // ctime's text is the 24-character calendar form and its newline.

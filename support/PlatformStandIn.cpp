@@ -115,6 +115,9 @@ bool findVersionChild(const uint8_t* data, const VersionBlock& parent, const cha
 
 }  // namespace
 
+// The runtime needs nothing of the process.
+void prepareModuleRuntime(HINSTANCE) {}
+
 // The runtime's emergency pool for exceptions.
 void releaseModuleRuntime()
 {

@@ -9,8 +9,10 @@
 #include "ModuleState.h"
 #include "Platform.h"
 
-int DllMain(HINSTANCE, DWORD reason, void*)
+int DllMain(HINSTANCE instance, DWORD reason, void*)
 {
+    if (reason == DLL_PROCESS_ATTACH)
+        prepareModuleRuntime(instance);
     if (reason == DLL_PROCESS_DETACH)
         releaseModuleRuntime();
     return 1;
