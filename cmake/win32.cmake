@@ -9,9 +9,13 @@ set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
 # <windows.h> without its rarely used parts; the C++ runtime already keeps
-# it from defining min and max.
-set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse -DWIN32_LEAN_AND_MEAN")
-set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse -DWIN32_LEAN_AND_MEAN")
+# it from defining min and max. Paths under the project's folder are written
+# relative to it, so that no file names the folder it was built in and two
+# builds of one commit in different folders give the same bytes; the
+# libraries the Windows build compiles itself lie in its tree too.
+get_filename_component(fits_project_root ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse -DWIN32_LEAN_AND_MEAN -ffile-prefix-map=${fits_project_root}/=")
+set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse -DWIN32_LEAN_AND_MEAN -ffile-prefix-map=${fits_project_root}/=")
 # The C and C++ runtimes are linked in, so that the files depend on system DLLs only.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
