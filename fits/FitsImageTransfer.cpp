@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FitsImage.h"
+#include "HostCall.h"
 #include "HostParams.h"
 #include "ImageHost.h"
 #include "OutputSample.h"
@@ -85,8 +86,8 @@ void FitsImage::transferPlanes(StretchOperation stretch, bool withTransparency)
             return false;
         params.rectTop = static_cast<int16_t>(height - row - 1);
         params.rectBottom = static_cast<int16_t>(height - row);
-        owner_->setImportResult(params.advanceState());
-        params.progressProc(progressDone++, progressTotal);
+        owner_->setImportResult(hostCall(params.advanceState));
+        hostCall(params.progressProc, progressDone++, progressTotal);
         return true;
     };
 
