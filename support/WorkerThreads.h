@@ -38,7 +38,9 @@ public:
     // ends the run: no later chunk is finished. At most `ahead` chunks
     // (up to mostChunksAhead) are computed and not yet finished, so a caller
     // can stage a chunk's output in slot chunk % ahead. compute must not
-    // throw; an exception from finish ends the run and passes on.
+    // throw; an exception from finish ends the run and passes on. A run
+    // that starts inside another (from the host's code that the other's
+    // finish calls) runs inline on the calling thread.
     template <typename Compute, typename Finish>
     static void run(int32_t threads, int32_t chunks, int32_t ahead, Compute& compute, Finish& finish)
     {

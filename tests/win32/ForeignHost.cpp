@@ -406,6 +406,14 @@ ForeignHost::~ForeignHost()
     activeHost = nullptr;
 }
 
+std::string ForeignHost::faultText() const
+{
+    std::string text;
+    for (const std::string& fault : faults)
+        text += fault + "\n";
+    return text;
+}
+
 ForeignHost* ForeignHost::active()
 {
     return activeHost;

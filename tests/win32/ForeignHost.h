@@ -26,6 +26,9 @@ struct HostFloatingPoint {
     uint32_t sse;
 };
 
+// The state a host built by the platform's compiler starts in.
+inline constexpr HostFloatingPoint platformDefault{"the platform's default", 0x027F, 0x1F80};
+
 // What a state of a thread is seen to be: its controls and, of the x87
 // unit, the exception flags raised and not cleared.
 struct SeenFloatingPoint {
@@ -50,6 +53,8 @@ public:
     // What broke the rules, one line each, naming the entry or the host's
     // routine and the state found there.
     std::vector<std::string> faults;
+    // The faults, one a line.
+    std::string faultText() const;
     int entries = 0;
     int hostCalls = 0;
 

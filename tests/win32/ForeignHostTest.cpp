@@ -1,14 +1,11 @@
-// The module inside a host that another compiler built (ForeignHost.h):
-// thousands of loads leave nothing behind, a shared GCC runtime loaded
-// beforehand changes nothing, every floating-point state of the host gives
-// the same pictures and gets its state back, and a handler written in C
-// serves the generic dialog procedure.
+// The module inside a host that another compiler built (ForeignHost.h): a
+// shared GCC runtime loaded beforehand changes nothing, every floating-point
+// state of the host gives the same pictures and gets its state back, and a
+// handler written in C serves the generic dialog procedure.
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <winternl.h>
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -20,14 +17,10 @@
 #include "ForeignHost.h"
 #include "HostProtocol.h"
 #include "ModuleDialogs.h"
-#include "ModuleThreads.h"
 
 namespace {
 
 const std::string sampleDir = FITS_SAMPLE_DIR;
-
-// The state a host built by the platform's compiler starts in.
-constexpr HostFloatingPoint platformDefault{"the platform's default", 0x027F, 0x1F80};
 
 // The exceptions hosts unmask to catch faults of their own: invalid
 // operation, division by zero and overflow (x87 and SSE mask bits).
@@ -44,14 +37,6 @@ const HostFloatingPoint hostStates[] = {
     {"SSE exceptions unmasked", 0x027F, 0x1F80 & ~sseFaults},
     {"x87 exceptions unmasked", 0x027F & ~x87Faults, 0x1F80},
 };
-
-std::string faultsOf(const ForeignHost& foreign)
-{
-    std::string text;
-    for (const std::string& fault : foreign.faults)
-        text += fault + "\n";
-    return text;
-}
 
 std::unique_ptr<ActionScript> script(const std::string& actions)
 {
@@ -86,97 +71,6 @@ private:
     void* handler_;
 };
 
-// What the process holds of the system: the next TLS slot, its handles and
-// its committed private memory. Wine 8 answers 0 to GetProcessHandleCount
-// and to PROCESS_MEMORY_COUNTERS_EX.PrivateUsage, so the handles are counted
-// in the system's handle table and the private memory by walking the
-// address space, which on Windows gives the same figures.
-struct ProcessHoldings {
-    DWORD nextTlsSlot;
-    ULONG handles;
-    SIZE_T privateBytes;
-
-    static ProcessHoldings now()
-    {
-        ProcessHoldings holdings{};
-        holdings.nextTlsSlot = TlsAlloc();
-        TlsFree(holdings.nextTlsSlot);
-        holdings.handles = handleCount();
-        MEMORY_BASIC_INFORMATION region{};
-        for (const char* at = nullptr; VirtualQuery(at, &region, sizeof region) == sizeof region;) {
-            if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
-                holdings.privateBytes += region.RegionSize;
-            const char* next = static_cast<const char*>(region.BaseAddress) + region.RegionSize;
-            if (next <= at)
-                break;
-            at = next;
-        }
-        return holdings;
-    }
-
-    static ULONG handleCount()
-    {
-        struct Entry {
-            ULONG process;
-            BYTE type;
-            BYTE flags;
-            USHORT value;
-            PVOID object;
-            ACCESS_MASK access;
-        };
-        struct Table {
-            ULONG count;
-            Entry entries[1];
-        };
-        constexpr SYSTEM_INFORMATION_CLASS systemHandleInformation = static_cast<SYSTEM_INFORMATION_CLASS>(16);
-        std::vector<char> buffer(1 << 20);
-        ULONG length = 0;
-        while (NtQuerySystemInformation(systemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()),
-                                        &length) != 0)
-            buffer.resize(buffer.size() * 2);
-        const Table& table = *reinterpret_cast<const Table*>(buffer.data());
-        ULONG count = 0;
-        for (ULONG i = 0; i < table.count; ++i)
-            count += table.entries[i].process == GetCurrentProcessId() ? 1 : 0;
-        return count;
-    }
-};
-
-TEST(ForeignHost, ThousandsOfLoadsImportsAndUnloadsLeaveNothingBehind)
-{
-    constexpr int cycles = 3000;
-    // By then the system and the host have made what they keep for good.
-    constexpr int settledAfter = 20;
-    // Workers for every pass, so that threads start and end in each call.
-    SetEnvironmentVariableA(moduleThreadsVariable, "2");
-    ProcessHoldings settled{};
-    const auto start = std::chrono::steady_clock::now();
-    for (int cycle = 1; cycle <= cycles; ++cycle) {
-        {
-            ForeignHost foreign(FITS_MODULE_PATH, platformDefault);
-            ASSERT_EQ(foreign.host.importFile(sampleDir + "/float-nan.fits"), resultSuccess) << "cycle " << cycle;
-            // Raised and caught inside the module: its runtime's exception
-            // stack, in thread-local storage.
-            ASSERT_EQ(foreign.host.about(), resultCancelled) << "cycle " << cycle;
-            ASSERT_TRUE(foreign.faults.empty()) << "cycle " << cycle << "\n" << faultsOf(foreign);
-        }
-        if (cycle == settledAfter)
-            settled = ProcessHoldings::now();
-    }
-    const ProcessHoldings after = ProcessHoldings::now();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("after %d and %d cycles (%.1f s): next TLS slot %lu and %lu, handles %lu and %lu, private bytes %lu "
-                "and %lu\n",
-                settledAfter, cycles, seconds, static_cast<unsigned long>(settled.nextTlsSlot),
-                static_cast<unsigned long>(after.nextTlsSlot), static_cast<unsigned long>(settled.handles),
-                static_cast<unsigned long>(after.handles), static_cast<unsigned long>(settled.privateBytes),
-                static_cast<unsigned long>(after.privateBytes));
-    EXPECT_EQ(after.nextTlsSlot, settled.nextTlsSlot);
-    EXPECT_EQ(after.handles, settled.handles);
-    // One page a cycle would be 12 MB.
-    EXPECT_LE(after.privateBytes, settled.privateBytes + (SIZE_T{1} << 20));
-}
-
 // The mingw packages' GCC runtime DLL, which other plug-ins of a host may
 // bring: the module's unwinding must not go to it.
 TEST(ForeignHost, BesideTheSharedGccRuntimeAboutRefusalCancelAndImportEachEndAsTheyShould)
@@ -201,7 +95,7 @@ TEST(ForeignHost, BesideTheSharedGccRuntimeAboutRefusalCancelAndImportEachEndAsT
     actions = script("ok\n");
     EXPECT_EQ(host.importFile(sampleDir + "/starfield.fits"), resultSuccess);
     EXPECT_EQ(host.receiver.picture.width, 512);
-    EXPECT_TRUE(foreign.faults.empty()) << faultsOf(foreign);
+    EXPECT_TRUE(foreign.faults.empty()) << foreign.faultText();
 }
 
 // A user who picks the log stretch, moves both levels far out, shows the
@@ -238,7 +132,7 @@ ImportOutcome importIn(const HostFloatingPoint& state, const std::string& file, 
     std::string userFailure;
     for (const DialogRun& run : host.dialogs.runs)
         userFailure += run.failure;
-    return {result, host.receiver.picture, faultsOf(foreign), userFailure, withDialog ? actions->remaining() : 0};
+    return {result, host.receiver.picture, foreign.faultText(), userFailure, withDialog ? actions->remaining() : 0};
 }
 
 TEST(ForeignHost, EveryHostStateGivesTheDefaultStatesPicturesAndGetsItsStateBack)
@@ -294,7 +188,7 @@ TEST(ForeignHost, AHandlerWrittenAsACTableServesTheGenericDialogProcedure)
         EXPECT_EQ(handler.destroyed, 0);
         EXPECT_EQ(handler.callsInOtherStates, 0);
         EXPECT_GT(foreign.entries, 1);
-        EXPECT_EQ(faultsOf(foreign), "");
+        EXPECT_EQ(foreign.faultText(), "");
     }
     FreeLibrary(module);
 }
