@@ -18,6 +18,8 @@ extern SuiteBroker* suiteBroker;
 // operations call the host's broker with hostCall. Null for null.
 SuiteBroker* brokerCalledInHostState(SuiteBroker* hostBroker);
 
+// A parameter's own type, which hostCall's arguments are converted to rather
+// than deduced from.
 template <typename Parameter>
 struct HostParameter {
     using type = Parameter;

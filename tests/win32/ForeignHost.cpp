@@ -58,6 +58,9 @@ extern "C" uint32_t foreignCall(const void* function, const uint32_t* arguments,
 
 DLGPROC genericProcOfModule = nullptr;
 
+// Where a thunk notes the state a call of the module into this host found.
+extern "C" void checkHostCall();
+
 namespace {
 
 ForeignHost* activeHost = nullptr;
@@ -91,7 +94,6 @@ struct Thunk {
 };
 static_assert(sizeof(Thunk) == 16);
 
-extern "C" void checkHostCall();
 const void* hostCallCheck = reinterpret_cast<const void*>(&checkHostCall);
 
 class ThunkArena {
