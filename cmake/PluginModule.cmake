@@ -16,10 +16,23 @@ function(add_plugin_module target version_script)
     CXX_VISIBILITY_PRESET hidden
     C_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
+  use_module_compiler(${target})
   if(WIN32)
     string(REGEX REPLACE "\\.map$" ".def" definitions ${version_script})
     target_sources(${target} PRIVATE ${definitions})
-    target_link_options(${target} PRIVATE -static -Wl,--no-undefined)
+    # The runtime's unwinder creates its semaphores through the module's
+    # runtime layer, which closes them on unload (ModuleRuntimeWin32.cpp).
+    # No time of the build in the file's headers.
+    target_link_options(${target} PRIVATE -static -Wl,--no-undefined -Wl,--wrap=_imp__CreateSemaphoreW@16
+      -Wl,--no-insert-timestamp)
+    # The file that is shipped: stripped, its debug information in
+    # NAME.kvf.debug beside it, which .gnu_debuglink names. objcopy writes
+    # the time of SOURCE_DATE_EPOCH into the headers it writes anew.
+    set(objcopy ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${CMAKE_OBJCOPY})
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${objcopy} --only-keep-debug $<TARGET_FILE:${target}> $<TARGET_FILE:${target}>.debug
+      COMMAND ${objcopy} --strip-all --add-gnu-debuglink=$<TARGET_FILE:${target}>.debug $<TARGET_FILE:${target}>
+      VERBATIM)
   else()
     set(load_notification ${PROJECT_SOURCE_DIR}/plugin/LoadNotificationStandIn.cpp)
     target_sources(${target} PRIVATE ${load_notification})

@@ -3,6 +3,7 @@
 #include "DialogBarrier.h"
 #include "DialogManager.h"
 #include "ModuleDialogs.h"
+#include "ModuleEntry.h"
 #include "ModuleVersion.h"
 
 namespace {
@@ -67,6 +68,7 @@ void showAboutBox(void* pluginRef)
 
 int32_t initAboutBox(LumoDialog dialog)
 {
+    const ModuleEntry entry;
     if (dialog == nullptr)
         return missingItemError;
     try {

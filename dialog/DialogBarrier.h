@@ -3,10 +3,12 @@
 // its own C++ runtime, so the host would abort. Every procedure the module
 // hands over therefore runs behind this barrier, which keeps the first
 // failure, ends the modal run, and lets the code that started the run
-// raise it again once the host has returned.
+// raise it again once the host has returned. Each is a call from the host,
+// so the barrier is also its ModuleEntry.
 #pragma once
 
 #include "LumoSuites.h"
+#include "ModuleEntry.h"
 
 // Keeps the exception being handled and ends the dialog.
 void keepDialogFailure(LumoDialog dialog) noexcept;
@@ -18,11 +20,13 @@ void raiseKeptDialogFailure();
 template <auto Procedure>
 struct DialogBarrier;
 
-// Item procedures: notify, draw and track, each given its item first.
+// Item procedures: notify, draw, track and the number texts, each given its
+// item first.
 template <typename Result, typename... Arguments, Result (*Procedure)(LumoItem, Arguments...)>
 struct DialogBarrier<Procedure> {
     static Result call(LumoItem item, Arguments... arguments) noexcept
     {
+        const ModuleEntry entry;
         try {
             return Procedure(item, arguments...);
         } catch (...) {

@@ -17,6 +17,23 @@ extern Suite<LumoEntrySuite2> entrySuite;
 extern Suite<LumoTrackerSuite1> trackerSuite;
 extern Suite<LumoDrawerSuite5> drawerSuite;
 extern Suite<LumoImageSuite1> imageSuite;
+// Their tables of the module's (SuiteRef.h), defined with them.
+template <>
+const LumoDialogSuite8 Suite<LumoDialogSuite8>::inHostState;
+template <>
+const LumoItemSuite8 Suite<LumoItemSuite8>::inHostState;
+template <>
+const LumoNotifierSuite1 Suite<LumoNotifierSuite1>::inHostState;
+template <>
+const LumoListSuite1 Suite<LumoListSuite1>::inHostState;
+template <>
+const LumoEntrySuite2 Suite<LumoEntrySuite2>::inHostState;
+template <>
+const LumoTrackerSuite1 Suite<LumoTrackerSuite1>::inHostState;
+template <>
+const LumoDrawerSuite5 Suite<LumoDrawerSuite5>::inHostState;
+template <>
+const LumoImageSuite1 Suite<LumoImageSuite1>::inHostState;
 
 // Hands back the nine dialog suites: Basic, Dialog, Item, Notifier, List,
 // Entry, Tracker, Drawer, Image.

@@ -11,6 +11,7 @@
 #include "HistogramView.h"
 #include "ImageSelector.h"
 #include "ModuleDialogs.h"
+#include "ModuleEntry.h"
 #include "OutputOptions.h"
 #include "PreviewPane.h"
 #include "ProgressStrip.h"
@@ -166,6 +167,7 @@ void releaseDialogState()
 
 int32_t initImportDialog(LumoDialog dialog)
 {
+    const ModuleEntry entry;
     dialogState::dialogRef = dialog;
     if (dialog == nullptr)
         return missingItemError;

@@ -7,6 +7,7 @@
 #include "DialogManager.h"
 #include "DialogState.h"
 #include "ModuleDialogs.h"
+#include "ModuleEntry.h"
 #include "Platform.h"
 #include "ProgressStrip.h"
 #include "StatisticsDisplay.h"
@@ -284,6 +285,8 @@ void wrapLabelText(LumoItem item)
     HWND window = itemSuite->getNativeWindow(item);
     if (window == nullptr)
         return;
+    // The host's own window procedure answers the messages these send.
+    const CallIntoHost lent;
     SetWindowLongA(window, GWL_STYLE, GetWindowLongA(window, GWL_STYLE) | buttonMultiLine | buttonTop);
     SetWindowPos(window, reinterpret_cast<HWND>(notTopmost), 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | redrawFrame);

@@ -1,5 +1,6 @@
 #include "ImageHost.h"
 
+#include "HostCall.h"
 #include "HostProtocol.h"
 
 namespace {
@@ -25,19 +26,19 @@ void* ImageHost::allocateLockedBuffer(int32_t size, int32_t& bufferId)
 {
     bufferId = 0;
     BufferProcs* procs = usableBufferProcs();
-    int16_t answer = procs != nullptr ? procs->allocateProc(size, &bufferId) : resultNoMemory;
+    int16_t answer = procs != nullptr ? hostCall(procs->allocateProc, size, &bufferId) : resultNoMemory;
     if (answer != 0) {
         bufferId = 0;
         return nullptr;
     }
     allocatedWith_ = *procs;
-    return procs->lockProc(bufferId, 0);
+    return hostCall(procs->lockProc, bufferId, 0);
 }
 
 void ImageHost::freeBuffer(int32_t bufferId)
 {
     if (allocatedWith_.freeProc == nullptr)
         return;
-    allocatedWith_.unlockProc(bufferId);
-    allocatedWith_.freeProc(bufferId);
+    hostCall(allocatedWith_.unlockProc, bufferId);
+    hostCall(allocatedWith_.freeProc, bufferId);
 }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "HostCall.h"
 #include "OutputSample.h"
 #include "RowChunks.h"
 
@@ -79,8 +80,8 @@ int16_t deliverPlanes(const PlaneView& plane, const Stretch& stretch, bool withT
             return false;
         params.rectTop = static_cast<int16_t>(height - row - 1);
         params.rectBottom = static_cast<int16_t>(height - row);
-        stop = params.advanceState();
-        params.progressProc(progressDone++, progressTotal);
+        stop = hostCall(params.advanceState);
+        hostCall(params.progressProc, progressDone++, progressTotal);
         return true;
     };
 

@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "AtomicFile.h"
 #include "BandedPng.h"
+#include "ModuleThreads.h"
 
 namespace {
 
@@ -188,4 +190,9 @@ void writeRgbPng(const RgbPicture& picture, const std::string& path)
         picture.samples.size() != static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 3)
         throw std::runtime_error("the picture is incomplete; nothing written");
     writeAtomically(path, [&](std::FILE* file, std::string& message) { return encodeRgbPng(picture, file, message); });
+}
+
+int defaultPictureThreads()
+{
+    return defaultWorkerThreads(static_cast<int>(std::thread::hardware_concurrency()));
 }

@@ -13,6 +13,9 @@
 // up to `threads` threads) or .pam (Netpbm). Throws std::runtime_error with
 // a message on failure.
 void writePicture(const Picture& picture, const std::string& path, int threads);
+// The threads writePicture takes when none are asked for: the module's
+// default count for this machine's processors.
+int defaultPictureThreads();
 
 // Whether writePicture knows the file's extension.
 bool pictureFormatKnown(const std::string& path);

@@ -85,7 +85,10 @@ int16_t PluginHost::call(int16_t selector)
     }
     // The host never reads the result the module did not write.
     int16_t result = 0x7FFF;
-    module_->entryPoint()(selector, params, &dataWord, &result);
+    if (entryCaller != nullptr)
+        entryCaller(module_->entryPoint(), selector, params, &dataWord, &result);
+    else
+        module_->entryPoint()(selector, params, &dataWord, &result);
     calls.push_back({selector, result});
     return result;
 }

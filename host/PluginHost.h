@@ -58,6 +58,11 @@ public:
     bool withBroker = true;
     // Gives the module a plug-in reference, so that it shows its dialogs.
     bool withDialogs = false;
+    // How the entry point is called: directly unless a test's host calls it
+    // as another kind of host would.
+    using EntryCaller = void (*)(PluginMainProc entryPoint, int16_t selector, void* params, intptr_t* data,
+                                 int16_t* result);
+    EntryCaller entryCaller = nullptr;
 
     intptr_t dataWord = 0;
     FormatParams formatParams{};

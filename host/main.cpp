@@ -190,7 +190,7 @@ int finishImport(const PluginHost& host, const CommandLine& line, int16_t result
     std::printf("picture: %d x %d, %d bits, %d plane%s\n", picture.width, picture.height, picture.depth,
                 picture.planeCount, picture.planeCount == 1 ? "" : "s");
     if (!line.output.empty()) {
-        writePicture(picture, line.output, line.threads > 0 ? line.threads : defaultWorkerThreads());
+        writePicture(picture, line.output, line.threads > 0 ? line.threads : defaultPictureThreads());
         std::printf("wrote %s\n", line.output.c_str());
     } else if (desktop != nullptr) {
         std::fflush(stdout);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <algorithm>
-#include <thread>
 
 constexpr char moduleThreadsVariable[] = "FITS_VEYRANT_THREADS";
 
@@ -13,7 +12,7 @@ constexpr int mostModuleThreads = 64;
 
 // The count without the variable, for the module's passes and the host's
 // PNG encoder alike: one per processor, at most mostModuleThreads.
-inline int defaultWorkerThreads()
+constexpr int defaultWorkerThreads(int processors)
 {
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, mostModuleThreads);
+    return std::clamp(processors, 1, mostModuleThreads);
 }

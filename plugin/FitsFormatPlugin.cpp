@@ -3,6 +3,7 @@
 #include <string>
 
 #include "AboutBox.h"
+#include "HostCall.h"
 #include "HostProtocol.h"
 #include "ImportDialog.h"
 #include "ImportSubject.h"

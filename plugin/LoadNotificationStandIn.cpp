@@ -7,10 +7,6 @@
 
 #include "Platform.h"
 
-namespace __gnu_cxx {
-void __freeres() noexcept;
-}
-
 int DllMain(HINSTANCE instance, DWORD reason, void* reserved) __attribute__((weak));
 
 namespace {
@@ -37,9 +33,6 @@ __attribute__((constructor)) void processAttach()
 __attribute__((destructor)) void processDetach()
 {
     notify(DLL_PROCESS_DETACH);
-    // The module carries its own C++ runtime, whose exception pool would
-    // otherwise stay behind in the host process after every unload.
-    __gnu_cxx::__freeres();
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 
 #include "BrokerErrorMap.h"
 #include "FitsFormatPlugin.h"
+#include "HostCall.h"
 #include "HostParams.h"
 #include "HostProtocol.h"
+#include "ModuleEntry.h"
 #include "ModuleState.h"
 #include "PersistentOptions.h"
 #include "SuiteRef.h"
@@ -63,7 +65,7 @@ public:
         : selector_(selector), params_(params), data_(data), result_(result)
     {
         moduleState::dataHandle = reinterpret_cast<HostHandle>(*data);
-        moduleState::suiteBroker = brokerOf(selector, params);
+        moduleState::suiteBroker = brokerCalledInHostState(brokerOf(selector, params));
         moduleState::persistentOptions = nullptr;
     }
     ~EntryCall();
@@ -208,6 +210,7 @@ EntryCall::~EntryCall()
 extern "C" __attribute__((visibility("default"))) void PluginMain(int16_t selector, void* params,
                                                                   intptr_t* data, int16_t* result)
 {
+    const ModuleEntry entry;
     EntryCall call(selector, params, data, result);
     call.run();
 }

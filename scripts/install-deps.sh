@@ -29,7 +29,7 @@ more_packages=(
   xvfb xdotool x11-apps  # the window tests (tests/host/window/)
   clang libclang-rt-14-dev  # the fuzzing harnesses (fuzz/)
   valgrind libc6-dbg:i386  # valgrind on the i386 build needs the i386 loader's symbols
-  g++-mingw-w64-i686 libz-mingw-w64-dev binutils-mingw-w64-i686
+  g++-mingw-w64-i686-posix g++-mingw-w64-i686-win32 libz-mingw-w64-dev binutils-mingw-w64-i686
   wine wine32:i386
 )
 # Libraries compiled from their Debian source packages, by the trees that

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "ModuleEntry.h"
+
 extern "C" __attribute__((visibility("default"))) INT_PTR CALLBACK GenericProc(
     HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) __asm__("_GenericProc$16");
 
@@ -53,13 +55,42 @@ void centreDialog(HWND dialog)
     POINT position =
         centredPosition(area, frame.right - frame.left, frame.bottom - frame.top, shift,
                         GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    // Moving the dialog sends it messages, which reach its handler.
+    const CallIntoHost lent;
     SetWindowPos(dialog, nullptr, position.x, position.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+// The handler's operations are the host's code, and so is whatever the
+// default procedure and the end of a dialog pass messages on to.
+void initHandler(DialogHandler* handler)
+{
+    if (handler->table->onInit != nullptr) {
+        const CallIntoHost lent;
+        handler->table->onInit(handler);
+    }
+}
+
+void commandHandler(DialogHandler* handler, int controlId)
+{
+    if (handler->table->onCommand != nullptr) {
+        const CallIntoHost lent;
+        handler->table->onCommand(handler, controlId);
+    }
+}
+
+void messageHandler(DialogHandler* handler, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (handler->table->onMessage != nullptr) {
+        const CallIntoHost lent;
+        handler->table->onMessage(handler, message, wParam, lParam);
+    }
 }
 
 }  // namespace
 
 INT_PTR CALLBACK GenericProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    const ModuleEntry entry;
     switch (message) {
     case WM_INITDIALOG:
         centreDialog(dialog);
@@ -67,26 +98,30 @@ INT_PTR CALLBACK GenericProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
         if (currentHandler == nullptr)
             return 0;
         currentHandler->window = dialog;
-        currentHandler->onInit();
+        initHandler(currentHandler);
         return 1;
     case WM_COMMAND: {
         int controlId = static_cast<int>(wParam & 0xFFFF);
         int notification = static_cast<int>((wParam >> 16) & 0xFFFF);
         if (currentHandler != nullptr)
-            currentHandler->onCommand(controlId);
+            commandHandler(currentHandler, controlId);
         // Only a click closes: buttons send other notifications too.
-        if ((controlId == IDOK || controlId == IDCANCEL) && notification == 0)
+        if ((controlId == IDOK || controlId == IDCANCEL) && notification == 0) {
+            const CallIntoHost lent;
             EndDialog(dialog, controlId);
+        }
         return 1;
     }
     case WM_DESTROY:
         currentHandler = nullptr;
         return 0;
     default:
-        if (currentHandler != nullptr)
-            currentHandler->onMessage(message, wParam, lParam);
-        else
+        if (currentHandler != nullptr) {
+            messageHandler(currentHandler, message, wParam, lParam);
+        } else {
+            const CallIntoHost lent;
             DefWindowProcA(dialog, message, wParam, lParam);
+        }
         return 0;
     }
 }

@@ -24,3 +24,11 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
 // and without that variable nothing is opened. Null when the file cannot be
 // opened.
 std::FILE* openSystemDriveFile(const char* windowsPath, const char* mode);
+
+// Readies the module's own C++ runtime for the process it was loaded into;
+// DllMain calls it first as the module is loaded.
+void prepareModuleRuntime(HINSTANCE instance);
+// Gives back what the module's own C++ runtime keeps for the process, which
+// would otherwise stay behind in the host after every unload. DllMain calls
+// it last as the module is unloaded.
+void releaseModuleRuntime();

@@ -11,6 +11,10 @@
 
 #include "HostVersionResource.h"
 
+namespace __gnu_cxx {
+void __freeres() noexcept;
+}
+
 namespace {
 
 // The record the host publishes, when fileName is the running executable.
@@ -92,6 +96,15 @@ bool findVersionChild(const uint8_t* data, const VersionBlock& parent, const cha
 }
 
 }  // namespace
+
+// The runtime needs nothing of the process.
+void prepareModuleRuntime(HINSTANCE) {}
+
+// The runtime's emergency pool for exceptions.
+void releaseModuleRuntime()
+{
+    __gnu_cxx::__freeres();
+}
 
 void OutputDebugStringA(const char* message)
 {

@@ -7,6 +7,37 @@ Suite<ProgressSuite1> progressSuite(progressSuiteName, progressSuiteVersion);
 Suite<ZStringSuite1> zstringSuite(zstringSuiteName, zstringSuiteVersion);
 Suite<LumoBasicSuite8> basicSuite(lumoBasicSuiteName, lumoBasicSuiteVersion);
 
+template <>
+const HandleSuite2 Suite<HandleSuite2>::inHostState = [] {
+    HandleSuite2 table{};
+    table.newHandle = lent<&HandleSuite2::newHandle>;
+    table.setLock = lent<&HandleSuite2::setLock>;
+    return table;
+}();
+
+template <>
+const ProgressSuite1 Suite<ProgressSuite1>::inHostState = [] {
+    ProgressSuite1 table{};
+    table.setTaskText = lent<&ProgressSuite1::setTaskText>;
+    return table;
+}();
+
+template <>
+const ZStringSuite1 Suite<ZStringSuite1>::inHostState = [] {
+    ZStringSuite1 table{};
+    table.makeFromText = lent<&ZStringSuite1::makeFromText>;
+    return table;
+}();
+
+template <>
+const LumoBasicSuite8 Suite<LumoBasicSuite8>::inHostState = [] {
+    LumoBasicSuite8 table{};
+    table.errorAlert = lent<&LumoBasicSuite8::errorAlert>;
+    table.numberToText = lent<&LumoBasicSuite8::numberToText>;
+    table.yieldToHost = lent<&LumoBasicSuite8::yieldToHost>;
+    return table;
+}();
+
 const void* SuiteRef::get()
 {
     if (BrokerError refusal = acquire())

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "HostCall.h"
 #include "HostSuites.h"
 
 // Raised, like a broker error, when a suite is needed outside a host call.
@@ -36,17 +37,52 @@ private:
     BrokerError lastError_ = 0;
 };
 
+// The module's reference to one suite. The module calls the suite through a
+// table of its own, inHostState, whose operations call the host's with
+// hostCall, so that the host's code runs in the host's floating-point
+// state. Where a suite is defined, its inHostState names each operation the
+// module calls (lent<&Table::operation>); the others stay null, so that a
+// call through one the table forgot fails at once.
 template <typename Table>
 class Suite : public SuiteRef {
 public:
     using SuiteRef::SuiteRef;
-    const Table* operator->() { return static_cast<const Table*>(get()); }
+    const Table* operator->()
+    {
+        host = static_cast<const Table*>(get());
+        return &inHostState;
+    }
+
+    // The host's table, as the reference last handed it out.
+    static inline const Table* host = nullptr;
+    static const Table inHostState;
 };
+
+template <auto Operation>
+struct HostOperation;
+
+template <typename Table, typename Result, typename... Parameters, Result (*Table::*Operation)(Parameters...)>
+struct HostOperation<Operation> {
+    static Result call(Parameters... arguments) { return hostCall(Suite<Table>::host->*Operation, arguments...); }
+};
+
+// The module's operation that calls the host's Operation of its suite.
+template <auto Operation>
+inline constexpr auto lent = &HostOperation<Operation>::call;
 
 extern Suite<HandleSuite2> handleSuite;
 extern Suite<ProgressSuite1> progressSuite;
 extern Suite<ZStringSuite1> zstringSuite;
 extern Suite<LumoBasicSuite8> basicSuite;
+// Their tables of the module's, defined with them.
+template <>
+const HandleSuite2 Suite<HandleSuite2>::inHostState;
+template <>
+const ProgressSuite1 Suite<ProgressSuite1>::inHostState;
+template <>
+const ZStringSuite1 Suite<ZStringSuite1>::inHostState;
+template <>
+const LumoBasicSuite8 Suite<LumoBasicSuite8>::inHostState;
 
 // Hands back every suite held outside the dialog: the handle, string and
 // alert suites, which live as long as a plug-in object, and the progress

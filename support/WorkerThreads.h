@@ -1,9 +1,13 @@
 // Passes over a plane split into chunks that worker threads compute while
 // the calling (the host's) thread finishes them one by one in chunk order.
 // Whatever each chunk computes depends only on the chunk, and the caller
-// merges in chunk order, so results do not depend on the number of threads.
-// Workers must not allocate: the module's memory comes from the host, on
-// the host's thread. Every worker is joined before a run returns.
+// merges in chunk order, so results do not depend on the number of threads;
+// the workers compute in the caller's floating-point state. Workers must not
+// allocate: the module's memory comes from the host, on the host's thread.
+// The workers are started by the first pass of a call from the host that
+// runs on more than one thread, serve every later pass of that call, and are
+// joined when the call returns (ModuleEntry.h); outside a call, when each
+// pass returns.
 #pragma once
 
 #include <cstdint>
@@ -58,13 +62,19 @@ public:
     // ends the run: no later chunk is finished. At most `ahead` chunks
     // (up to mostChunksAhead) are computed and not yet finished, so a caller
     // can stage a chunk's output in slot chunk % ahead. compute must not
-    // throw; an exception from finish ends the run and passes on.
+    // throw; an exception from finish ends the run and passes on. A run
+    // that starts inside another (from the host's code that the other's
+    // finish calls) runs inline on the calling thread.
     template <typename Compute, typename Finish>
     static void run(int32_t threads, int32_t chunks, int32_t ahead, Compute& compute, Finish& finish)
     {
         Job job{&callCompute<Compute>, &callFinish<Finish>, &compute, &finish, chunks, ahead};
         runJob(job, threads);
     }
+
+    // Ends the workers of the call that returns; its outermost ModuleEntry
+    // calls it.
+    static void endCall();
 
 private:
     struct Job {

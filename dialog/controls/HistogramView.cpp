@@ -181,7 +181,7 @@ void initHistogramPane(LumoDialog dialog)
     histogramRequest.firstLevels = false;
 
     LumoItem label = requireItem(dialog, importItem::histogramAxisLabel);
-    itemSuite->setFloatToTextProc(label, &formatScaleLabel);
+    itemSuite->setFloatToTextProc(label, guarded<&formatScaleLabel>);
     itemSuite->setNumberUnits(label, plainUnits);
     itemSuite->setJustify(label, lumoJustifyLeft);
 }

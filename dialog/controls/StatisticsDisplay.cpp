@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "DialogBarrier.h"
 #include "DialogManager.h"
 #include "DialogState.h"
 #include "ModuleDialogs.h"
@@ -30,7 +31,7 @@ LumoItem showAsValueText(LumoDialog dialog, int32_t number)
     LumoItem item = requireItem(dialog, number);
     itemSuite->setNumberUnits(item, plainUnits);
     itemSuite->setJustify(item, lumoJustifyRight);
-    itemSuite->setFloatToTextProc(item, &formatValueText);
+    itemSuite->setFloatToTextProc(item, guarded<&formatValueText>);
     return item;
 }
 

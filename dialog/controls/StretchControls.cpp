@@ -44,7 +44,7 @@ double floatOf(LumoDialog dialog, int32_t number)
 // A number shown with two decimals through formatValueText.
 void showAsValueText(LumoItem item, int32_t justify)
 {
-    itemSuite->setFloatToTextProc(item, &formatValueText);
+    itemSuite->setFloatToTextProc(item, guarded<&formatValueText>);
     itemSuite->setNumberUnits(item, plainUnits);
     itemSuite->setJustify(item, justify);
 }
@@ -54,7 +54,7 @@ void showSpanEnd(LumoDialog dialog, int32_t number, double level)
 {
     const LevelScale& scale = dialogState::levelScale;
     LumoItem item = requireItem(dialog, number);
-    itemSuite->setFloatToTextProc(item, &formatValueText);
+    itemSuite->setFloatToTextProc(item, guarded<&formatValueText>);
     setItemRange(item, dialogValue(scale.spanLow), dialogValue(scale.spanHigh));
     itemSuite->setFloatValue(item, dialogValue(level));
 }
@@ -310,8 +310,8 @@ void initStretchControls(LumoDialog dialog)
 
     LumoItem a = requireItem(dialog, importItem::stretchA);
     itemSuite->enable(a, 0);
-    itemSuite->setTextToFloatProc(a, &parseValueText);
-    itemSuite->setFloatToTextProc(a, &formatValueText);
+    itemSuite->setTextToFloatProc(a, guarded<&parseValueText>);
+    itemSuite->setFloatToTextProc(a, guarded<&formatValueText>);
     itemSuite->setFloatValue(a, 0.0f);
     itemSuite->setNumberUnits(a, plainUnits);
     itemSuite->setNumberPrecision(a, stretchAPrecision);
@@ -335,8 +335,8 @@ void initLevelControls(LumoDialog dialog)
     }
     for (const auto& edit : edits) {
         LumoItem item = requireItem(dialog, edit.number);
-        itemSuite->setTextToFloatProc(item, &parseValueText);
-        itemSuite->setFloatToTextProc(item, &formatValueText);
+        itemSuite->setTextToFloatProc(item, guarded<&parseValueText>);
+        itemSuite->setFloatToTextProc(item, guarded<&formatValueText>);
         itemSuite->setNumberUnits(item, plainUnits);
         itemSuite->setNotifyProc(item, edit.notify);
     }

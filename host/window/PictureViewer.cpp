@@ -11,7 +11,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "ModuleThreads.h"
 #include "PictureWriter.h"
 #include "SaveAsDialog.h"
 
@@ -121,7 +120,7 @@ void PictureViewer::saveAs()
         return;
     }
     try {
-        writePicture(picture_, path, defaultWorkerThreads());
+        writePicture(picture_, path, defaultPictureThreads());
         std::printf("wrote %s\n", path.c_str());
         std::fflush(stdout);
     } catch (const std::runtime_error& error) {

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <vector>
 
+#include "DialogBarrier.h"
 #include "DialogFixture.h"
 #include "DialogState.h"
 #include "HistogramView.h"
@@ -277,7 +278,7 @@ TEST_F(HistogramViewTest, FirstPassFillsThePaneOfTheDialog)
         EXPECT_FALSE(item(progressStrip).shown);
         // 2000 samples in 397 bins: 5 or 6 in each, so one decade, up to 10.
         EXPECT_EQ(histogram().decades, 1);
-        EXPECT_EQ(item(axisLabel).floatToText(), &formatScaleLabel);
+        EXPECT_EQ(item(axisLabel).floatToText(), guarded<&formatScaleLabel>);
         EXPECT_EQ(shownText(axisLabel), "1e+01");
         EXPECT_EQ(item(axisLabel).justify, lumoJustifyLeft);
 

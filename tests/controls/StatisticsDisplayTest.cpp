@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DialogBarrier.h"
 #include "DialogFixture.h"
 #include "NumberText.h"
 #include "ModuleDialogs.h"
@@ -57,7 +58,7 @@ TEST_F(StatisticsDisplayTest, SizeAndPointerReadoutsAreIntegers)
         for (int32_t number : {minimumValue, maximumValue, meanValue, stdDevValue, readoutValue}) {
             SCOPED_TRACE(number);
             const DialogItem& shownItem = item(number);
-            EXPECT_EQ(shownItem.floatToText(), &formatValueText);
+            EXPECT_EQ(shownItem.floatToText(), guarded<&formatValueText>);
             EXPECT_EQ(shownItem.numberUnits, 0);
             EXPECT_EQ(shownItem.justify, lumoJustifyRight);
         }

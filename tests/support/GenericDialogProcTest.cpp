@@ -50,23 +50,33 @@ struct Message {
     }
 };
 
+// A handler that notes what reached it, through the table the procedure calls.
 struct RecordingHandler : DialogHandler {
-    void onInit() override
+    RecordingHandler() : DialogHandler{&recordingTable, nullptr} {}
+
+    static RecordingHandler& of(DialogHandler* self) { return *static_cast<RecordingHandler*>(self); }
+    static void onInit(DialogHandler* self)
     {
-        ++inits;
-        frameAtInit = window->frame;
+        RecordingHandler& handler = of(self);
+        ++handler.inits;
+        handler.frameAtInit = handler.window->frame;
     }
-    void onCommand(int controlId) override { commands.push_back(controlId); }
-    void onMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    static void onCommand(DialogHandler* self, int controlId) { of(self).commands.push_back(controlId); }
+    static void onMessage(DialogHandler* self, UINT message, WPARAM wParam, LPARAM lParam)
     {
-        messages.push_back({message, wParam, lParam});
+        of(self).messages.push_back({message, wParam, lParam});
     }
+    static const DialogHandlerTable recordingTable;
 
     int inits = 0;
     RECT frameAtInit{};
     std::vector<int> commands;
     std::vector<Message> messages;
 };
+
+const DialogHandlerTable RecordingHandler::recordingTable = {nullptr, &RecordingHandler::onInit,
+                                                              &RecordingHandler::onCommand,
+                                                              &RecordingHandler::onMessage};
 
 LPARAM creationParameter(DialogHandler* handler)
 {

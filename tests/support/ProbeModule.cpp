@@ -7,6 +7,16 @@
 
 #include "BlockRegistry.h"
 #include "HostCall.h"
+#include "Platform.h"
+
+int DllMain(HINSTANCE instance, DWORD reason, void*)
+{
+    if (reason == DLL_PROCESS_ATTACH)
+        prepareModuleRuntime(instance);
+    if (reason == DLL_PROCESS_DETACH)
+        releaseModuleRuntime();
+    return 1;
+}
 
 namespace {
 

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
+#include "ModuleEntry.h"
 #include "WorkerThreads.h"
 
 namespace {
@@ -118,5 +121,32 @@ TEST(WorkerThreadsDeathTest, OnlyTheCallingThreadMayTouchGuardedBlocks)
     WorkerThreads::run(2, 4, 4, none, finish);
 }
 #endif
+
+// The threads of the process, as the system lists them.
+long processThreads()
+{
+    return std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator());
+}
+
+TEST(WorkerThreads, TheWorkersOfACallFromTheHostServeItsEveryPassAndEndWithIt)
+{
+    auto compute = [](int32_t, int32_t) {};
+    auto finish = [](int32_t) { return true; };
+    const long before = processThreads();
+    std::vector<long> duringCall;
+    {
+        const ModuleEntry entry;
+        for (int pass = 0; pass < 3; ++pass) {
+            WorkerThreads::run(4, 50, 8, compute, finish);
+            duringCall.push_back(processThreads());
+        }
+    }
+    EXPECT_EQ(duringCall, (std::vector<long>{before + 4, before + 4, before + 4}));
+    EXPECT_EQ(processThreads(), before);
+
+    // Outside a call each pass ends its own.
+    WorkerThreads::run(4, 50, 8, compute, finish);
+    EXPECT_EQ(processThreads(), before);
+}
 
 }  // namespace

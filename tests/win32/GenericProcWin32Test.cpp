@@ -15,18 +15,27 @@
 namespace {
 
 // Clicks OK as soon as the dialog opens, noting where it opened and what reached it.
-class ClosingHandler : public DialogHandler {
-public:
-    void onInit() override
+struct ClosingHandler : DialogHandler {
+    ClosingHandler() : DialogHandler{&closingTable, nullptr} {}
+
+    static ClosingHandler& of(DialogHandler* self) { return *static_cast<ClosingHandler*>(self); }
+    static void DIALOG_HANDLER_CALL onInit(DialogHandler* self)
     {
-        GetWindowRect(window, &openedAt);
-        PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        GetWindowRect(self->window, &of(self).openedAt);
+        PostMessageA(self->window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     }
-    void onCommand(int controlId) override { commands.push_back(controlId); }
+    static void DIALOG_HANDLER_CALL onCommand(DialogHandler* self, int controlId)
+    {
+        of(self).commands.push_back(controlId);
+    }
+    static const DialogHandlerTable closingTable;
 
     RECT openedAt{};
     std::vector<int> commands;
 };
+
+const DialogHandlerTable ClosingHandler::closingTable = {nullptr, &ClosingHandler::onInit, &ClosingHandler::onCommand,
+                                                         nullptr};
 
 class GenericProcWin32 : public testing::Test {
 protected:

@@ -1,14 +1,21 @@
-// The module's load log on Windows: DllMain appends one line per
-// notification to C:\LoadLogTextFormat.txt, under wine in its prefix's
-// drive_c. Run alone, so that no other test's module loads write there.
+// The module's load log on Windows: DllMain appends a line to
+// C:\LoadLogTextFormat.txt as the module is loaded and one as it is
+// unloaded, under wine in its prefix's drive_c; the threads that start and
+// end in between, its workers' among them, add none. Run alone, so that no
+// other test's module loads write there.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
+
+#include "HostProtocol.h"
+#include "ModuleThreads.h"
+#include "PluginHost.h"
 
 namespace {
 
@@ -22,13 +29,14 @@ std::string logText()
     return text.str();
 }
 
-TEST(LoadLog, LoadingAndUnloadingTheModuleAppendsALineEach)
+TEST(LoadLog, LoadingAndUnloadingTheModuleAppendsALineEachWhateverThreadsRunBetween)
 {
+    SetEnvironmentVariableA(moduleThreadsVariable, "3");
     const std::string before = logText();
-    HMODULE module = LoadLibraryA(FITS_MODULE_PATH);
-    ASSERT_NE(module, nullptr);
+    auto host = std::make_unique<PluginHost>(FITS_MODULE_PATH);
     const std::string loaded = logText();
-    FreeLibrary(module);
+    ASSERT_EQ(host->importFile(FITS_SAMPLE_FILE), resultSuccess);
+    host.reset();
     const std::string after = logText();
 
     ASSERT_EQ(loaded.compare(0, before.size(), before), 0);
