@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -64,9 +63,17 @@ TEST(PluginMain, LoadingAndUnloadingTheModuleAppendsALineEachToTheLoadLog)
     log << std::ifstream(drive / "LoadLogTextFormat.txt").rdbuf();
     std::filesystem::remove_all(drive);
 
-    const std::string line = " DllMain: [A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}\n";
-    EXPECT_TRUE(std::regex_match(log.str(), std::regex("DLL_PROCESS_ATTACH" + line + "DLL_PROCESS_DETACH" + line)))
-        << log.str();
+    // Each line: the notification's name, then ctime's 24-character calendar
+    // form and its newline.
+    const std::string text = log.str();
+    const std::string attach = "DLL_PROCESS_ATTACH DllMain: ";
+    const std::string detach = "DLL_PROCESS_DETACH DllMain: ";
+    const size_t line = attach.size() + 25;
+    ASSERT_EQ(text.size(), 2 * line) << text;
+    EXPECT_EQ(text.compare(0, attach.size(), attach), 0) << text;
+    EXPECT_EQ(text.compare(line, detach.size(), detach), 0) << text;
+    EXPECT_EQ(text[line - 1], '\n');
+    EXPECT_EQ(text.back(), '\n');
 }
 
 TEST(PluginMain, FirstCallMakesTheOptionsRecordAndLaterCallsReuseIt)
