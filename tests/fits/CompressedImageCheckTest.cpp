@@ -13,7 +13,6 @@
 #include "FakeHost.h"
 #include "FileBytes.h"
 #include "FitsFixture.h"
-#include "FitsFormatPlugin.h"
 #include "FitsImage.h"
 #include "HostileTiles.h"
 #include "SampleFiles.h"
@@ -91,10 +90,8 @@ TEST(CompressedImageCheckTest, TilesCfitsioWritesBeyondTheImageImportUnchanged)
         ASSERT_EQ(verdictOf(path), StructureVerdict::sound);
 
         FakeHost host;
-        FitsFormatPlugin plugin;
-        host.attach(plugin);
         FitsImage image;
-        ASSERT_TRUE(image.open(path.c_str(), &plugin));
+        ASSERT_TRUE(image.open(path.c_str(), &host));
         ASSERT_EQ(image.loadPlane(0, 1), 0);
         const std::vector<double> values = imageValues(file.bitpix, file.compression);
         std::vector<double> row(width);

@@ -327,7 +327,7 @@ TEST_F(PlaneTest, CompressedPlanesReadAsTheirUncompressedTwins)
 
         std::vector<std::vector<double>> planes;
         std::vector<int64_t> defined;
-        ASSERT_TRUE(image.open(plainPath.c_str(), &plugin));
+        ASSERT_TRUE(image.open(plainPath.c_str(), &host));
         for (int32_t p = 1; p <= 3; ++p) {
             ASSERT_EQ(image.loadPlane(0, p), 0);
             planes.push_back(plane());
@@ -335,7 +335,7 @@ TEST_F(PlaneTest, CompressedPlanesReadAsTheirUncompressedTwins)
         }
         EXPECT_EQ(defined, (c.blank ? std::vector<int64_t>{199, 200, 199} : std::vector<int64_t>{200, 200, 200}));
 
-        ASSERT_TRUE(image.open(packedPath.c_str(), &plugin));
+        ASSERT_TRUE(image.open(packedPath.c_str(), &host));
         for (int32_t p : planeOrder) {
             SCOPED_TRACE(p);
             ASSERT_EQ(image.loadPlane(0, p), 0);
