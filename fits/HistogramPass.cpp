@@ -213,12 +213,16 @@ bool carryLevels(Histogram& histogram, const Stretch& stretch)
         levels[0] = levelSample(histogram, levels[0]);
         levels[1] = levelSample(histogram, levels[1]);
         stretch.apply(levels, 2);
+        // A level the new function has no value for starts from 0, the
+        // other one kept.
+        for (double& level : levels)
+            if (std::isnan(level))
+                level = 0.0;
     }
     histogram.levelsFunction = function;
     histogram.levelsA = stretch.a();
-    // Levels that cross, or that have no value (undefined under the
-    // current function, or left by a plane without defined samples),
-    // give way to the defaults.
+    // Levels that cross, or that have no value (left by a plane without
+    // defined samples), give way to the defaults.
     const bool usable = levels[0] <= levels[1];
     if (usable) {
         histogram.blackLevel = levels[0];

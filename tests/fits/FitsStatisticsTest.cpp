@@ -256,9 +256,15 @@ const LevelsCase levelsCases[] = {
      std::log10(110.0)},
     // Linear levels are samples, whatever a is.
     {"LinearLevelsIgnoreA", decades, StretchFunction::Linear, 5, StretchFunction::Log, 5, 5, 95, false, 1, 2},
-    // -5 has no logarithm: the levels go to log10 of the samples' mean -/+
-    // deviation, 1.5 -/+ sqrt(1.25).
-    {"UndefinedUnderTheNewFunctionReset", decades, StretchFunction::Linear, 0, StretchFunction::Log, 0, -5, 100,
+    // -5 has no logarithm: that level becomes 0, and the other one follows.
+    {"UndefinedUnderTheNewFunctionBecomesZero", decades, StretchFunction::Linear, 0, StretchFunction::Log, 0, -5,
+     100, false, 0.0, 2.0},
+    // Both without a logarithm: 0 and 0.
+    {"BothUndefinedBecomeZero", decades, StretchFunction::Linear, 0, StretchFunction::Log, 0, -5, -1, false, 0.0,
+     0.0},
+    // 0 above the white level's log10(0.9): the pair crosses and resets to
+    // log10 of the samples' mean -/+ deviation, 1.5 -/+ sqrt(1.25).
+    {"UndefinedAboveTheOtherLevelReset", decades, StretchFunction::Linear, 0, StretchFunction::Log, 0, -5, 0.9,
      false, 1.5 - std::sqrt(1.25), 1.5 + std::sqrt(1.25)},
     // As a plane without defined samples leaves them.
     {"LevelsWithoutValueReset", {0, 10, 10, 10}, StretchFunction::Linear, 0, StretchFunction::Linear, 0, nan, nan,
