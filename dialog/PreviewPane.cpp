@@ -137,8 +137,8 @@ void renderPicture()
 }
 
 // X, Y and Value of the image pixel under the pointer, blank while the
-// pointer has not been over the picture since Preview was ticked, or lies
-// beside it. The value is shown as it is: its range is the value alone.
+// pointer has not been over the picture since Preview was ticked, lies
+// beside it or has left the pane. The value is shown as it is: its range is the value alone.
 void showPixelReadout(LumoDialog dialog)
 {
     using namespace dialogState;
@@ -203,7 +203,10 @@ LumoBoolean trackPreviewPane(LumoItem item, LumoTracker tracker)
         dragAnchor = {0, 0};
     }
 
-    previewPointer = point;
+    // A point outside the pane is the pointer leaving it.
+    const bool overPane = point.x >= 0 && point.y >= 0 && point.x < previewView.viewWidth() &&
+                          point.y < previewView.viewHeight();
+    previewPointer = overPane ? std::optional<LumoPoint>(point) : std::nullopt;
     showPixelReadout(itemSuite->getDialog(item));
     return 1;
 }

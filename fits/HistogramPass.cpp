@@ -12,6 +12,7 @@
 namespace {
 
 constexpr double noValue = std::numeric_limits<double>::quiet_NaN();
+constexpr double infinity = std::numeric_limits<double>::infinity();
 
 // The bins are centred on low + i * width. Only a value from low to high
 // has a bin, which it finds by its distance from low in bin widths, rounded
@@ -99,6 +100,11 @@ void countBins(const PlaneView& plane, const Stretch* stretch, Histogram& histog
     const size_t tallyStride = static_cast<size_t>(bins) + 1;
     std::vector<uint32_t> tallies(static_cast<size_t>(chunks.threads) * tallyLanes * tallyStride);
     std::vector<int64_t> definedByWorker(static_cast<size_t>(chunks.threads));
+    // The extremes of the defined values bound the mean, which rounding can
+    // step past: on a plane of one value they make it that value exactly,
+    // and its deviation exactly 0. Extremes do not depend on the order.
+    std::vector<double> lowestByWorker(static_cast<size_t>(chunks.threads), infinity);
+    std::vector<double> highestByWorker(static_cast<size_t>(chunks.threads), -infinity);
     std::vector<double> rowShares(static_cast<size_t>(std::max(height, 0)));
     double scaledMean = 0.0;
     forEachRowChunk(
@@ -113,6 +119,8 @@ void countBins(const PlaneView& plane, const Stretch* stretch, Histogram& histog
             const BinIndex index = binIndex;
             uint32_t* tally = tallies.data() + static_cast<size_t>(worker) * tallyLanes * stride;
             int64_t defined = 0;
+            double lowest = lowestByWorker[static_cast<size_t>(worker)];
+            double highest = highestByWorker[static_cast<size_t>(worker)];
             for (int32_t row = first; row < end; ++row) {
                 plane.readRow(row, stretch, values);
                 const int8_t* flags = plane.rowFlags(row);
@@ -123,12 +131,16 @@ void countBins(const PlaneView& plane, const Stretch* stretch, Histogram& histog
                     // The sum never holds -0, so adding +0 leaves it as it is.
                     rowSum += isDefined ? value : 0.0;
                     defined += isDefined;
+                    lowest = std::min(lowest, isDefined ? value : infinity);
+                    highest = std::max(highest, isDefined ? value : -infinity);
                     const int32_t slot = isDefined ? index.slotOf(value) : none;
                     ++tally[static_cast<size_t>(x % tallyLanes) * stride + static_cast<size_t>(slot)];
                 }
                 rowShares[static_cast<size_t>(row)] = rowSum / pixelTotal;
             }
             definedByWorker[static_cast<size_t>(worker)] += defined;
+            lowestByWorker[static_cast<size_t>(worker)] = lowest;
+            highestByWorker[static_cast<size_t>(worker)] = highest;
         },
         [&](int32_t, int32_t first, int32_t end) {
             for (int32_t row = first; row < end; ++row) {
@@ -145,7 +157,10 @@ void countBins(const PlaneView& plane, const Stretch* stretch, Histogram& histog
         for (int32_t bin = 0; bin < bins; ++bin)
             histogram.bins[static_cast<size_t>(bin)] += static_cast<double>(tallies[lane * tallyStride + bin]);
     histogram.definedCount = defined;
-    histogram.mean = scaledMean * toDefinedFactor(plane, defined);
+    const double lowest = *std::min_element(lowestByWorker.begin(), lowestByWorker.end());
+    const double highest = *std::max_element(highestByWorker.begin(), highestByWorker.end());
+    const double mean = scaledMean * toDefinedFactor(plane, defined);
+    histogram.mean = defined > 0 ? std::min(std::max(mean, lowest), highest) : mean;
 }
 
 double spreadShare(const PlaneView& plane, int32_t row, const double* values, double mean)
@@ -198,12 +213,16 @@ bool carryLevels(Histogram& histogram, const Stretch& stretch)
         levels[0] = levelSample(histogram, levels[0]);
         levels[1] = levelSample(histogram, levels[1]);
         stretch.apply(levels, 2);
+        // A level the new function has no value for starts from 0, the
+        // other one kept.
+        for (double& level : levels)
+            if (std::isnan(level))
+                level = 0.0;
     }
     histogram.levelsFunction = function;
     histogram.levelsA = stretch.a();
-    // Levels that cross, or that have no value (undefined under the
-    // current function, or left by a plane without defined samples),
-    // give way to the defaults.
+    // Levels that cross, or that have no value (left by a plane without
+    // defined samples), give way to the defaults.
     const bool usable = levels[0] <= levels[1];
     if (usable) {
         histogram.blackLevel = levels[0];

@@ -19,7 +19,7 @@ LevelMap LevelMap::forLevels(double black, double white, double largestOutput)
     // no slope but a step.
     if (std::isinf(map.scale)) {
         map.threshold = true;
-        map.thresholdLevel = black;
+        map.thresholdLevel = heldAsFloat(black);
         map.belowThreshold = -outputStep;
         map.aboveThreshold = largestOutput + outputStep;
         return map;

@@ -5,6 +5,19 @@
 // beyond the levels.
 #pragma once
 
+#include <limits>
+
+// x rounded to a float, kept as a double; beyond the floats' range an
+// infinity (a NaN stays NaN).
+inline double heldAsFloat(double x)
+{
+    if (x > std::numeric_limits<float>::max())
+        return std::numeric_limits<double>::infinity();
+    if (x < -std::numeric_limits<float>::max())
+        return -std::numeric_limits<double>::infinity();
+    return static_cast<float>(x);
+}
+
 struct LevelMap {
     // Output values as they are: scale 1, offset 0.
     static LevelMap identity() { return {}; }
@@ -14,8 +27,12 @@ struct LevelMap {
     {
         if (!threshold)
             return g * scale + offset;
-        // Written so that a NaN stays NaN.
-        return g < thresholdLevel ? belowThreshold : g >= thresholdLevel ? aboveThreshold : g;
+        // The levels are held as floats: a value is compared with the level
+        // at that precision, so that a value that is the level in the
+        // dialog's terms stays at it however the level rounded. Written so
+        // that a NaN stays NaN.
+        const double held = heldAsFloat(g);
+        return held < thresholdLevel ? belowThreshold : held >= thresholdLevel ? aboveThreshold : g;
     }
 
     double scale = 1.0;
@@ -24,7 +41,7 @@ struct LevelMap {
     // above it full scale, each one output step beyond its end, so that it
     // counts as clipped.
     bool threshold = false;
-    double thresholdLevel = 0.0;
+    double thresholdLevel = 0.0;  // as a float holds it
     double belowThreshold = 0.0;
     double aboveThreshold = 0.0;
 };

@@ -39,45 +39,39 @@ int32_t digitsOf(double count)
     return digits;
 }
 
-// The count at the top of the y axis for the highest count. The
-// logarithmic axis spans whole decades. The linear one ends at the peak
-// rounded up to one significant digit (1099 gives 2000): the label's
-// one-digit exponent form shows it exactly, and the highest bar fills more
-// than half the pane.
-double axisTopFor(double peak, int32_t decades, bool logScale)
-{
-    if (decades == 0)
-        return 0.0;
-    if (logScale)
-        return std::pow(10.0, decades);
-    const double unit = std::pow(10.0, decades - 1);
-    return std::ceil(peak / unit) * unit;
-}
-
 int32_t tickAt(double height)
 {
     return static_cast<int32_t>(roundHalfUp(height));
 }
 
-// Ticks on the bars' own scale, so that a bar reaches the tick of its
-// count: the y axis carries its top tick at the pane's full height.
-void placeTicks(Histogram& histogram, bool logScale)
+// Ticks at round counts up to the peak, on the bars' own scale, so that a
+// bar reaches the tick of its count; the highest is the y axis's top and
+// its count the axis label.
+void placeTicks(Histogram& histogram, double peak, bool logScale)
 {
     histogram.ticks.clear();
+    histogram.axisTop = 0.0;
     if (logScale) {
         // At 1, 2, ... 10 times each power of ten; the 10 of one decade
         // and the 1 of the next fall together.
         for (int32_t decade = 0; decade < histogram.decades; ++decade)
-            for (int32_t multiple = 1; multiple <= ticksPerDecade; ++multiple)
-                histogram.ticks.push_back(
-                    tickAt((decade + std::log10(static_cast<double>(multiple))) * histogram.yScale));
+            for (int32_t multiple = 1; multiple <= ticksPerDecade; ++multiple) {
+                const double count = multiple * std::pow(10.0, decade);
+                if (count > peak)
+                    break;
+                histogram.ticks.push_back(tickAt(std::log10(count) * histogram.yScale));
+                histogram.axisTop = count;
+            }
     } else if (histogram.decades > 0) {
-        // Five to ten intervals of whole counts; the top is a whole number of them.
+        // Five to ten intervals of whole counts below the peak's first
+        // digit rounded up.
         const double unit = std::pow(10.0, histogram.decades - 1);
-        const double multiple = histogram.axisTop / unit;
+        const double multiple = std::ceil(peak / unit);
         const double interval = std::max(1.0, multiple <= 2.0 ? unit / 5.0 : multiple <= 5.0 ? unit / 2.0 : unit);
-        for (double count = 0.0; count <= histogram.axisTop; count += interval)
+        for (double count = 0.0; count <= peak; count += interval) {
             histogram.ticks.push_back(tickAt(count * histogram.yScale));
+            histogram.axisTop = count;
+        }
     }
     histogram.tickCount = static_cast<int32_t>(histogram.ticks.size());
 }
@@ -133,17 +127,16 @@ void scaleHistogram(Histogram& histogram, const HistogramOptions& options, int32
     const double peakHeight = histogram.binCount > 0 ? bins[static_cast<size_t>(histogram.peakBin)] : 0.0;
     const double peak = wholeCount(options.logScale ? std::pow(10.0, peakHeight) : peakHeight);
     histogram.decades = digitsOf(peak);
-    histogram.axisTop = axisTopFor(peak, histogram.decades, options.logScale);
     histogram.rawCounts = false;
     histogram.displayReady = true;
 
     // Without a count there is no axis to scale to: the bins keep their
     // unscaled heights, so that the other axis type can still be derived
-    // from them. Otherwise the pixels per count (linear) or per decade
-    // (logarithmic) put the axis top at the pane's full height.
-    histogram.yScale =
-        histogram.decades == 0 ? 1.0 : height / (options.logScale ? histogram.decades : histogram.axisTop);
-    placeTicks(histogram, options.logScale);
+    // from them. Otherwise the highest bar fills the pane; a peak of one
+    // count has no logarithmic height, and a decade takes the pane then.
+    const double reference = histogram.decades == 0 ? 0.0 : peakHeight > 0.0 ? peakHeight : histogram.decades;
+    histogram.yScale = reference == 0.0 ? 1.0 : height / reference;
+    placeTicks(histogram, peak, options.logScale);
     if (histogram.yScale != 1.0)
         for (int32_t i = 0; i < histogram.binCount; ++i)
             bins[static_cast<size_t>(i)] *= histogram.yScale;

@@ -19,9 +19,9 @@ int32_t histogramBinCount(int32_t paneWidth);
 
 // The display pass for a pane height pixels high: converts the bins in
 // place from counts or from the other axis type's heights into this axis
-// type's heights, on a y axis whose top (axisTop) lies at the pane's full
-// height, and places the ticks on the same scale as the bars. width is not
-// used. Without any count there is no axis top and no tick, and the bins
+// type's heights, the highest bar at the pane's full height, and places the
+// ticks at round counts up to the peak on the same scale as the bars, the
+// highest of them the y axis's top (axisTop). width is not used. Without any count there is no axis top and no tick, and the bins
 // keep their unscaled heights.
 void scaleHistogram(Histogram& histogram, const HistogramOptions& options, int32_t width, int32_t height);
 

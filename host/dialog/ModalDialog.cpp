@@ -79,6 +79,7 @@ const char* actionName(UserAction::Kind kind)
     case UserAction::Kind::drag: return "drag";
     case UserAction::Kind::release: return "release";
     case UserAction::Kind::move: return "move";
+    case UserAction::Kind::leave: return "leave";
     case UserAction::Kind::step: return "step";
     case UserAction::Kind::snapshot: return "snapshot";
     case UserAction::Kind::ok: return "ok";
@@ -460,6 +461,11 @@ void ModalDialog::perform(const UserAction& action)
         track(item, action.kind == Kind::press ? lumoTrackPressed : lumoTrackMoved, action.point);
         break;
     }
+    case Kind::leave:
+        // The pointer's leaving is told to the item's tracker as a move
+        // outside the item, as the item's events are all tracked.
+        track(actionItem(action, action.item), lumoTrackMoved, LumoPoint{-1, -1});
+        break;
     case Kind::drag:
     case Kind::release: {
         if (pressed_ == nullptr || pressed_->number != action.item)

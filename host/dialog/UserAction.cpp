@@ -27,6 +27,7 @@ const std::map<std::string, ActionForm> forms = {
     {"drag", {Kind::drag, Arguments::itemAndPoint}},
     {"release", {Kind::release, Arguments::itemAndPoint}},
     {"move", {Kind::move, Arguments::itemAndPoint}},
+    {"leave", {Kind::leave, Arguments::item}},
     {"step", {Kind::step, Arguments::itemAndCount}},
     {"snapshot", {Kind::snapshot, Arguments::file}},
     {"ok", {Kind::ok, Arguments::none}},

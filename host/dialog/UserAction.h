@@ -30,7 +30,7 @@ public:
 };
 
 struct UserAction {
-    enum class Kind { choose, type, click, check, uncheck, press, drag, release, move, step, snapshot, ok, cancel };
+    enum class Kind { choose, type, click, check, uncheck, press, drag, release, move, leave, step, snapshot, ok, cancel };
 
     explicit UserAction(Kind kind) : kind(kind) {}
 

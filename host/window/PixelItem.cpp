@@ -57,7 +57,11 @@ int PixelItem::handle(int event)
     // tells the entry's point by it alone, not by a move.
     case FL_ENTER:
     case FL_MOVE: pointerAction(UserAction::Kind::move); return 1;
-    case FL_LEAVE: return 1;
+    case FL_LEAVE:
+        // A drag keeps the item's moves until the release.
+        if (Fl::pushed() != this)
+            dialogWindow.act(action(UserAction::Kind::leave));
+        return 1;
     case FL_PUSH:
         if (Fl::event_button() != FL_LEFT_MOUSE)
             return 0;

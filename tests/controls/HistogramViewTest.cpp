@@ -68,53 +68,56 @@ void switchAxis(Histogram& histogram, const HistogramOptions& options, int32_t h
     scaleHistogram(histogram, options, 263, height);
 }
 
-struct AxisTopCase {
+struct PeakCase {
     double peak;
     int32_t decades;
-    double logarithmicTop;  // the power of ten above the peak
-    double linearTop;       // the peak rounded up to one significant digit
+    double logarithmicTop;  // the highest of 1, 2, ... 10 times a power of ten up to the peak
+    double linearTop;       // the highest whole interval up to the peak
 };
 
-void PrintTo(const AxisTopCase& c, std::ostream* out)
+void PrintTo(const PeakCase& c, std::ostream* out)
 {
     *out << c.peak;
 }
 
-class AxisTopTest : public ::testing::TestWithParam<AxisTopCase> {};
+class PeakTest : public ::testing::TestWithParam<PeakCase> {};
 
-TEST_P(AxisTopTest, LabelIsTheCountAtTheAxisTop)
+TEST_P(PeakTest, PeakFillsThePaneAndTheAxisEndsAtTheHighestRoundCountBelowIt)
 {
-    const AxisTopCase& c = GetParam();
+    const PeakCase& c = GetParam();
     for (const HistogramOptions& options : {linearAxis, logarithmicAxis}) {
         SCOPED_TRACE(options.logScale ? "logarithmic" : "linear");
         Histogram histogram = counted({1, c.peak, 0});
         scaleHistogram(histogram, options, 263, paneHeight);
         EXPECT_EQ(histogram.decades, c.decades);
-        EXPECT_EQ(axisLabelValue(histogram), options.logScale ? c.logarithmicTop : c.linearTop);
         EXPECT_EQ(histogram.peakBin, 1);
-        // The axis top lies at the pane's full height, and so does its tick.
-        EXPECT_EQ(histogram.ticks.back(), paneHeight);
+        // A single count has no logarithmic height.
+        EXPECT_DOUBLE_EQ(histogram.bins[1], options.logScale && c.peak == 1 ? 0.0 : paneHeight);
+        const double top = options.logScale ? c.logarithmicTop : c.linearTop;
+        EXPECT_EQ(axisLabelValue(histogram), top);
+        // The top tick stands where a bar of its count stands.
+        const double topHeight = options.logScale ? std::log10(top) * histogram.yScale : top * histogram.yScale;
+        EXPECT_EQ(histogram.ticks.back(), roundHalfUp(topHeight));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Peaks, AxisTopTest,
-                         ::testing::Values(AxisTopCase{1, 1, 10, 1}, AxisTopCase{9, 1, 10, 9},
-                                           AxisTopCase{10, 2, 100, 10}, AxisTopCase{11, 2, 100, 20},
-                                           AxisTopCase{999, 3, 1000, 1000}, AxisTopCase{1000, 4, 10000, 1000},
-                                           AxisTopCase{1099, 4, 10000, 2000}, AxisTopCase{4321, 4, 10000, 5000},
-                                           AxisTopCase{100000, 6, 1e6, 1e5}));
+INSTANTIATE_TEST_SUITE_P(Peaks, PeakTest,
+                         ::testing::Values(PeakCase{1, 1, 1, 1}, PeakCase{9, 1, 9, 9}, PeakCase{10, 2, 10, 10},
+                                           PeakCase{11, 2, 10, 10}, PeakCase{999, 3, 900, 900},
+                                           PeakCase{1000, 4, 1000, 1000}, PeakCase{1099, 4, 1000, 1000},
+                                           PeakCase{4321, 4, 4000, 4000}, PeakCase{100000, 6, 1e5, 1e5}));
 
 TEST(ScaleHistogramTest, LinearBarsReachTheTicksOfTheirCounts)
 {
     Histogram histogram = counted({1099, 1000, 200, 0, 1});
     scaleHistogram(histogram, linearAxis, 263, paneHeight);
 
-    // Up to 2000 in ten intervals of 200 counts, 9.8 pixels each.
-    EXPECT_EQ(histogram.ticks, (std::vector<int32_t>{0, 10, 20, 29, 39, 49, 59, 69, 78, 88, 98}));
-    EXPECT_EQ(histogram.tickCount, 11);
-    const double scale = 98.0 / 2000.0;
+    // Intervals of 200 counts up to 1000, on the scale that puts 1099 at 98 pixels.
+    EXPECT_EQ(histogram.ticks, (std::vector<int32_t>{0, 18, 36, 54, 71, 89}));
+    EXPECT_EQ(histogram.tickCount, 6);
+    const double scale = 98.0 / 1099.0;
     EXPECT_DOUBLE_EQ(histogram.yScale, scale);
-    EXPECT_DOUBLE_EQ(histogram.bins[0], 1099 * scale);
+    EXPECT_DOUBLE_EQ(histogram.bins[0], 98.0);
     EXPECT_EQ(roundHalfUp(histogram.bins[1]), histogram.ticks[5]);
     EXPECT_EQ(roundHalfUp(histogram.bins[2]), histogram.ticks[1]);
     EXPECT_EQ(histogram.bins[3], 0.0);
@@ -128,14 +131,14 @@ TEST(ScaleHistogramTest, LinearTicksAreFiveToTenIntervalsOfWholeCounts)
     const struct {
         double peak;
         size_t ticks;
-    } cases[] = {{1000, 6}, {4321, 11}, {6000, 7}, {9999, 11}, {3, 4}};
+    } cases[] = {{1000, 6}, {4321, 9}, {6000, 7}, {9999, 10}, {3, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.peak);
         Histogram histogram = counted({c.peak});
         scaleHistogram(histogram, linearAxis, 263, paneHeight);
         EXPECT_EQ(histogram.ticks.size(), c.ticks);
         EXPECT_EQ(histogram.ticks.front(), 0);
-        EXPECT_EQ(histogram.ticks.back(), paneHeight);
+        EXPECT_LE(histogram.ticks.back(), paneHeight);
     }
 }
 
@@ -144,24 +147,25 @@ TEST(ScaleHistogramTest, LogarithmicBarsReachTheTicksOfTheirCounts)
     Histogram histogram = counted({4321, 100, 0, 1, 10});
     scaleHistogram(histogram, logarithmicAxis, 263, paneHeight);
 
-    // Four decades of 24.5 pixels.
-    const double scale = 98.0 / 4;
+    // The peak's 3.64 decades take the 98 pixels: 26.96 pixels a decade.
+    const double scale = 98.0 / std::log10(4321.0);
     EXPECT_DOUBLE_EQ(histogram.yScale, scale);
-    EXPECT_DOUBLE_EQ(histogram.bins[0], std::log10(4321.0) * scale);
-    EXPECT_DOUBLE_EQ(histogram.bins[1], 49.0);
+    EXPECT_DOUBLE_EQ(histogram.bins[0], 98.0);
+    EXPECT_DOUBLE_EQ(histogram.bins[1], 2 * scale);
     EXPECT_EQ(histogram.bins[2], minusInfinity);
     // A bin counted once has no height.
     EXPECT_EQ(histogram.bins[3], 0.0);
-    EXPECT_DOUBLE_EQ(histogram.bins[4], 24.5);
+    EXPECT_DOUBLE_EQ(histogram.bins[4], scale);
 
-    // Ticks at 24.5 * (decade + log10(multiple)): 24.5 * 0.301 = 7.4 rounds to 7.
-    ASSERT_EQ(histogram.tickCount, 40);
+    // Ticks at 1, 2, ... 10 times each power of ten up to 4000:
+    // 26.96 * 0.301 = 8.1 rounds to 8.
+    ASSERT_EQ(histogram.tickCount, 34);
     EXPECT_EQ(histogram.ticks[0], 0);
-    EXPECT_EQ(histogram.ticks[1], 7);
-    EXPECT_EQ(histogram.ticks[9], 25);
-    EXPECT_EQ(histogram.ticks[10], 25);
-    EXPECT_EQ(histogram.ticks[11], 32);
-    EXPECT_EQ(histogram.ticks[39], 98);
+    EXPECT_EQ(histogram.ticks[1], 8);
+    EXPECT_EQ(histogram.ticks[9], 27);
+    EXPECT_EQ(histogram.ticks[10], 27);
+    EXPECT_EQ(histogram.ticks[11], 35);
+    EXPECT_EQ(histogram.ticks[33], 97);
     // 10 and 100 counts stand at the ticks of 10 and 100.
     EXPECT_EQ(roundHalfUp(histogram.bins[4]), histogram.ticks[10]);
     EXPECT_EQ(roundHalfUp(histogram.bins[1]), histogram.ticks[20]);
@@ -276,10 +280,11 @@ TEST_F(HistogramViewTest, FirstPassFillsThePaneOfTheDialog)
         EXPECT_TRUE(histogram().displayReady);
         EXPECT_TRUE(dialogState::histogramOptions.logScale);
         EXPECT_FALSE(item(progressStrip).shown);
-        // 2000 samples in 397 bins: 5 or 6 in each, so one decade, up to 10.
+        // 2000 samples in 397 bins: 5 or 6 in each, so one decade, and the
+        // axis up to the peak of 6.
         EXPECT_EQ(histogram().decades, 1);
         EXPECT_EQ(item(axisLabel).floatToText(), guarded<&formatScaleLabel>);
-        EXPECT_EQ(shownText(axisLabel), "1e+01");
+        EXPECT_EQ(shownText(axisLabel), "6e+00");
         EXPECT_EQ(item(axisLabel).justify, lumoJustifyLeft);
 
         const DrawnItem drawn = draw(histogramPaneItem);

@@ -264,6 +264,13 @@ TEST_F(ImportDialog, TheReadoutShowsThePixelUnderThePointerAfterEveryUpdate)
         {"uncheck 47", "", "", ""},
         {"check 47", "", "", ""},
         {"move 3 170 147", "1", "1", "3.69"},
+        // Zoomed in, the picture overfills the pane. Once the pointer has
+        // left the pane, neither a zoom nor a mark brings back a pixel.
+        {"click 7\nclick 7", "24", "18", "3.59"},
+        {"leave 3", "", "", ""},
+        {"uncheck 50", "", "", ""},
+        {"click 5\nclick 5", "", "", ""},
+        {"move 3 169 146", "0", "0", "3.70"},
     };
     PluginHost host(FITS_MODULE_PATH);
     std::vector<std::vector<std::string>> shown;
@@ -275,6 +282,35 @@ TEST_F(ImportDialog, TheReadoutShowsThePixelUnderThePointerAfterEveryUpdate)
         act(dialog, "ok");
     });
     ASSERT_EQ(host.importFile(path("planes.fits")), resultSuccess);
+    ASSERT_TRUE(host.dialogs.runs[0].failure.empty()) << host.dialogs.runs[0].failure;
+    ASSERT_EQ(shown.size(), std::size(steps));
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(steps[i].actions);
+        EXPECT_EQ(shown[i], (std::vector<std::string>{steps[i].x, steps[i].y, steps[i].value}));
+    }
+}
+
+TEST_F(ImportDialog, TheReadoutIsBlankOnceThePointerHasLeftThePane)
+{
+    // A 512 x 512 ramp at 200 % overfills the 402 x 341 pane: a point just
+    // off the pane still lies over the picture.
+    samples::writeImage(path("large.fits"), 32, {512, 512}, samples::rampValues(512, 512));
+    const ReadoutStep steps[] = {
+        {"click 7\nclick 7\nmove 3 0 0", "155", "171", "174235.00"},
+        {"leave 3", "", "", ""},
+        {"click 5", "", "", ""},
+        {"uncheck 50", "", "", ""},
+    };
+    PluginHost host(FITS_MODULE_PATH);
+    std::vector<std::vector<std::string>> shown;
+    withUser(host, [&](ModalDialog& dialog) {
+        for (const ReadoutStep& step : steps) {
+            act(dialog, step.actions);
+            shown.push_back({dialog.item(xValue).text, dialog.item(yValue).text, dialog.item(pixelValue).text});
+        }
+        act(dialog, "ok");
+    });
+    ASSERT_EQ(host.importFile(path("large.fits")), resultSuccess);
     ASSERT_TRUE(host.dialogs.runs[0].failure.empty()) << host.dialogs.runs[0].failure;
     ASSERT_EQ(shown.size(), std::size(steps));
     for (size_t i = 0; i < shown.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -15,6 +16,7 @@
 #include "FitsFixture.h"
 #include "FitsImage.h"
 #include "SampleFiles.h"
+#include "Stretch.h"
 
 namespace {
 
@@ -254,9 +256,15 @@ const LevelsCase levelsCases[] = {
      std::log10(110.0)},
     // Linear levels are samples, whatever a is.
     {"LinearLevelsIgnoreA", decades, StretchFunction::Linear, 5, StretchFunction::Log, 5, 5, 95, false, 1, 2},
-    // -5 has no logarithm: the levels go to log10 of the samples' mean -/+
-    // deviation, 1.5 -/+ sqrt(1.25).
-    {"UndefinedUnderTheNewFunctionReset", decades, StretchFunction::Linear, 0, StretchFunction::Log, 0, -5, 100,
+    // -5 has no logarithm: that level becomes 0, and the other one follows.
+    {"UndefinedUnderTheNewFunctionBecomesZero", decades, StretchFunction::Linear, 0, StretchFunction::Log, 0, -5,
+     100, false, 0.0, 2.0},
+    // Both without a logarithm: 0 and 0.
+    {"BothUndefinedBecomeZero", decades, StretchFunction::Linear, 0, StretchFunction::Log, 0, -5, -1, false, 0.0,
+     0.0},
+    // 0 above the white level's log10(0.9): the pair crosses and resets to
+    // log10 of the samples' mean -/+ deviation, 1.5 -/+ sqrt(1.25).
+    {"UndefinedAboveTheOtherLevelReset", decades, StretchFunction::Linear, 0, StretchFunction::Log, 0, -5, 0.9,
      false, 1.5 - std::sqrt(1.25), 1.5 + std::sqrt(1.25)},
     // As a plane without defined samples leaves them.
     {"LevelsWithoutValueReset", {0, 10, 10, 10}, StretchFunction::Linear, 0, StretchFunction::Linear, 0, nan, nan,
@@ -414,6 +422,66 @@ TEST_P(SamplePlaneTest, StatisticsAndDefaultLevelsDescribeTheDefinedSamples)
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SamplePlaneTest, ::testing::ValuesIn(samplePlaneCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Planes whose defined samples are all one value, which need a stretch
+// with a = 2 to be defined under every function.
+struct FlatCase {
+    const char* name;
+    int bitpix;
+    std::vector<long> axes;
+    std::vector<double> values;
+    std::vector<std::string> cards;
+    double sample;
+    int64_t defined;
+};
+
+const FlatCase flatCases[] = {
+    {"Integers", 16, {3, 2}, std::vector<double>(6, 7), {}, 7, 6},
+    {"FractionsBesideANaN", -32, {3, 3}, {0.3, 0.3, 0.3, 0.3, nan, 0.3, 0.3, 0.3, 0.3}, {}, 0.3f, 8},
+    {"IntegersBesideABlank", 16, {4, 1}, {1234, -1, 1234, 1234}, {"BLANK   = -1"}, 1234, 3},
+    {"OneDefinedSample", -64, {3, 1}, {nan, 0.7, nan}, {}, 0.7, 1},
+};
+
+class FlatPlaneTest : public StatisticsTest, public ::testing::WithParamInterface<FlatCase> {};
+
+TEST_P(FlatPlaneTest, DeviationIsZeroAndEqualLevelsGiveOnePictureUnderEveryFunction)
+{
+    const FlatCase& c = GetParam();
+    loadImage(c.bitpix, c.axes, c.values, c.cards);
+    const int64_t defined = c.defined;
+    for (const StretchFunctionRow& function : stretchFunctions) {
+        SCOPED_TRACE(function.label);
+        image.stretchFunction = function.id;
+        image.stretchA = 2.0;
+        double stretched = c.sample;
+        Stretch(function, image.stretchA, LevelMap::identity(), nan).apply(&stretched, 1);
+        ASSERT_TRUE(std::isfinite(stretched));
+
+        image.computeHistogram(histogram, 8, {true, true, true, true}, dataRange, nullptr);
+        EXPECT_EQ(histogram.definedCount, defined);
+        EXPECT_EQ(histogram.mean, stretched);
+        EXPECT_EQ(histogram.stdDev, 0.0);
+        EXPECT_EQ(histogram.blackLevel, stretched);
+        EXPECT_EQ(histogram.whiteLevel, stretched);
+
+        // The levels as the dialog's edits hold them, as floats: every
+        // defined pixel is at the level, so white.
+        image.blackLevel = image.whiteLevel = static_cast<float>(histogram.mean);
+        const int32_t width = static_cast<int32_t>(c.axes[0]);
+        const int32_t height = static_cast<int32_t>(c.axes[1]);
+        std::vector<uint8_t> picture(static_cast<size_t>(4 * width * height));
+        Histogram nothingPending;
+        image.renderPreview({picture.data(), width, height, 4 * width}, false, false, false, nullptr,
+                            nothingPending);
+        int64_t white = 0;
+        for (size_t i = 0; i < picture.size(); i += 4)
+            white += picture[i] == 255 && picture[i + 1] == 255 && picture[i + 2] == 255;
+        EXPECT_EQ(white, defined);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Planes, FlatPlaneTest, ::testing::ValuesIn(flatCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StatisticsTest, PixelValueReadsDisplayRowsTopDown)

@@ -67,7 +67,7 @@ const OutputCase outputCases[] = {
     {"WhiteBelowBlackInverts", 8, 100, 0, spread, {127, 255, 0, 0, 254}},
     // Equal levels are a threshold: below it black, at or above it white.
     {"EqualLevelsAreAThreshold", 8, 50, 50, spread, {255, 0, 255, 255, 0}},
-    {"EqualLevelsAtZero", 16, 0, 0, {0, -1e-300, 1e-300, -5, 5}, {65535, 0, 65535, 0, 65535}},
+    {"EqualLevelsAtZero", 16, 0, 0, {0, -1e-30, 1e-30, -5, 5}, {65535, 0, 65535, 0, 65535}},
     // 1e300 * 255 overflows; it is a white clip all the same.
     {"OverflowClipsToFullScale", 8, 0, 1, {1e300, -1e300, 0.5, 1, 0}, {255, 0, 127, 255, 0}},
     // The levels lie 2 * DBL_MAX apart: 0 maps to 127.5, and +/-1e308 to

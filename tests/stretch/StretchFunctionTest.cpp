@@ -150,7 +150,11 @@ const ThresholdCase thresholdCases[] = {
     {StretchFunction::Linear, 5, 8, 5, Side::White},
     {StretchFunction::Linear, 5, 16, 1e300, Side::White},
     {StretchFunction::Linear, 0, 8, -0.0, Side::White},
-    {StretchFunction::Linear, 0, 8, -1e-300, Side::Black},
+    {StretchFunction::Linear, 0, 8, -1e-30, Side::Black},
+    // The level is held as a float: a value that rounds to it is at it.
+    {StretchFunction::Linear, 0, 8, -1e-300, Side::White},
+    {StretchFunction::Linear, 0.1, 8, 0.1, Side::White},
+    {StretchFunction::Linear, 0.1, 8, 0.0999999, Side::Black},
     {StretchFunction::Linear, 5, 8, nan, Side::Undefined},
     {StretchFunction::Log, 2, 16, 99, Side::Black},
     {StretchFunction::Log, 2, 16, 100, Side::White},
