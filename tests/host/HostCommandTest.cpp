@@ -138,9 +138,10 @@ TEST_F(HostCommand, FailedImportSaysWhyInOneLineOnStandardError)
         std::string file;
         std::string reason;  // and the result
     } cases[] = {
-        // Without the user the host knows only the result code, and the file type the module reads.
-        {"", "garbage.fits", "not a valid FITS file (result -30501)"},
-        {"", "table.fits", "not a valid FITS file (result -30501)"},
+        // Without the user the module answers only a code; asked again with the user, it says why.
+        {"", "garbage.fits", "the selected file is not a valid FITS file (result -30501)"},
+        {"", "table.fits", "the selected file doesn't contain any supported images (result -30501)"},
+        {"", "cut.fits", "this file contains invalid data and cannot be opened (result -30501)"},
         // With the user the module says why in an alert.
         {"--interactive", "garbage.fits", "the selected file is not a valid FITS file (result -128)"},
         {"--interactive", "table.fits", "the selected file doesn't contain any supported images (result -128)"},
