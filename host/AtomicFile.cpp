@@ -80,6 +80,14 @@ AtomicFile::AtomicFile(const std::string& path) : path_(path), target_(linkTarge
     if (stat(target_.c_str(), &existing) == 0) {
         if (S_ISDIR(existing.st_mode))
             fail(std::strerror(EISDIR));
+        // A device or a pipe (/dev/null, a terminal) takes the bytes as they
+        // come; renaming a file onto it would replace it.
+        if (!S_ISREG(existing.st_mode)) {
+            stream_ = std::fopen(target_.c_str(), "wb");
+            if (stream_ == nullptr)
+                fail(std::strerror(errno));
+            return;
+        }
         mode = existing.st_mode & 07777;
     } else {
         // A new file gets the usual permissions; mkstemp makes it private.
@@ -114,7 +122,7 @@ AtomicFile::~AtomicFile()
 {
     if (stream_ != nullptr)
         std::fclose(stream_);
-    if (!committed_)
+    if (!committed_ && !temporary_.empty())
         removeTemporary();
 }
 
@@ -136,13 +144,17 @@ bool AtomicFile::replaces(const std::string& otherPath) const
 void AtomicFile::commit()
 {
     int error = 0;
-    if (std::fflush(stream_) != 0 || fsync(fileno(stream_)) != 0)
+    if (std::fflush(stream_) != 0 || (!temporary_.empty() && fsync(fileno(stream_)) != 0))
         error = errno;
     if (std::fclose(stream_) != 0 && error == 0)
         error = errno;
     stream_ = nullptr;
     if (error != 0)
         fail(std::strerror(error));
+    if (temporary_.empty()) {
+        committed_ = true;
+        return;
+    }
     {
         EndingSignalsBlocked blocked;
         if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {

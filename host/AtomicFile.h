@@ -14,8 +14,9 @@ class AtomicFile {
 public:
     // Makes the temporary file, so that a folder the file cannot be made
     // in shows before anything is written. A symbolic link at path is
-    // written through: its target is replaced and the link kept. Throws
-    // std::runtime_error ("cannot write PATH: the system's reason").
+    // written through: its target is replaced and the link kept. A device
+    // or a pipe there is written directly. Throws std::runtime_error
+    // ("cannot write PATH: the system's reason").
     explicit AtomicFile(const std::string& path);
     // Removes the temporary file unless it was committed.
     ~AtomicFile();
@@ -23,6 +24,7 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     std::FILE* stream() const { return stream_; }
+    // Empty when the file is written directly.
     const std::string& temporaryPath() const { return temporary_; }
     // Whether the file at otherPath is the one the commit replaces (the
     // same file, not only the same name).
@@ -39,7 +41,7 @@ private:
 
     std::string path_;
     std::string target_;  // the file replaced: path_, or what its links name
-    std::string temporary_;
+    std::string temporary_;  // empty: written directly
     std::FILE* stream_ = nullptr;
     bool committed_ = false;
 };

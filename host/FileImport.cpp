@@ -54,7 +54,8 @@ public:
             }
             if (target->replaces(file_))
                 return failed(2, "cannot write " + output_ + ": it is the file imported");
-            tell(observer_.temporary, target->temporaryPath());
+            if (!target->temporaryPath().empty())
+                tell(observer_.temporary, target->temporaryPath());
         }
 
         PluginHost host(modulePath_);
