@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <stdexcept>
 
 #include "ProcessSignals.h"
 
@@ -91,8 +90,17 @@ public:
         while (next < jobs.size() || !running_.empty()) {
             if (const int signal = signals_.caught())
                 endBy(signal);
-            while (running_.size() < parallel_ && next < jobs.size())
-                start(jobs[next++]);
+            while (running_.size() < parallel_ && next < jobs.size()) {
+                const std::string failure = start(jobs[next]);
+                // A system short of processes or files may have them again once an import ends.
+                if (!failure.empty() && !running_.empty())
+                    break;
+                if (!failure.empty()) {
+                    events_.started(jobs[next]);
+                    events_.ended(jobs[next], false, failure);
+                }
+                ++next;
+            }
             std::vector<pollfd> waiting;
             for (const Running& job : running_)
                 waiting.push_back({job.fd, POLLIN, 0});
@@ -107,18 +115,21 @@ public:
     }
 
 private:
-    void start(size_t job)
+    // Answers why the import cannot be started, or nothing.
+    std::string start(size_t job)
     {
         int ends[2];
         if (pipe(ends) != 0)
-            throw std::runtime_error(std::string("cannot start an import: ") + std::strerror(errno));
+            return std::string("cannot start its import: ") + std::strerror(errno);
         std::fflush(stdout);
         std::fflush(stderr);
         pid_t pid = 0;
+        int error = 0;
         {
             // Until the import's process takes the signals its own way.
             EndingSignalsBlocked blocked;
             pid = fork();
+            error = errno;
             if (pid == 0) {
                 close(ends[0]);
                 for (const Running& other : running_)
@@ -131,10 +142,11 @@ private:
         close(ends[1]);
         if (pid < 0) {
             close(ends[0]);
-            throw std::runtime_error(std::string("cannot start an import: ") + std::strerror(errno));
+            return std::string("cannot start its import: ") + std::strerror(error);
         }
         running_.push_back({pid, ends[0], job, std::string(), std::string()});
         events_.started(job);
+        return std::string();
     }
 
     // In the import's own process.

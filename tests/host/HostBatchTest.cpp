@@ -125,8 +125,10 @@ TEST_F(HostCommand, BatchEndedBySignalEndsItsImportsAndLeavesOnlyWholePictures)
     // Once a picture is being written.
     bool writing = false;
     for (int wait = 0; wait < 20000 && !writing; ++wait) {
-        for (const auto& entry : fs::directory_iterator(path("out")))
-            writing = writing || (entry.path().filename().string()[0] == '.' && fs::file_size(entry.path()) > 0);
+        for (const auto& entry : fs::directory_iterator(path("out"))) {
+            std::error_code gone;
+            writing = writing || (entry.path().filename().string()[0] == '.' && fs::file_size(entry.path(), gone) > 0 && !gone);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_TRUE(writing);

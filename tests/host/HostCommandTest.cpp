@@ -345,10 +345,12 @@ TEST_F(HostCommand, ConventionsOfTheToolsBesideIt)
 
 // The progress line on a terminal: the module's captions, a bar for the
 // transfer and the encoding, and few drawings, each within the width. The
-// frame is large enough for every stage to outlast a tenth of a second.
+// large frame's stages each outlast a tenth of a second, the smaller one's
+// encoding does.
 TEST_F(HostCommand, ProgressOnATerminalIsOneLineRedrawnAtMostTenTimesASecond)
 {
     samples::writeLargeFloatStarField(path("frame.fits"));
+    samples::writeStarField(path("mid.fits"), 2048, 2048, samples::StarFieldFormat::Float32);
     samples::writeUint8(path("small.fits"));
     constexpr int columns = 60;
     const struct {
@@ -362,9 +364,9 @@ TEST_F(HostCommand, ProgressOnATerminalIsOneLineRedrawnAtMostTenTimesASecond)
          {"Reading FITS file into memory..."},
          {"Transfering image from memory", "Writing " + path("frame.png").substr(0, 20)},
          "\r"},
-        {{"--threads", "1", "import", path("frame.fits"), path("small.fits"), "-d", path("")},
-         {"/2] frame.fits: Reading FITS file"},
-         {"/2] frame.fits: Transfering", "/2] frame.fits: Writing "},
+        {{"--threads", "1", "import", path("mid.fits"), path("small.fits"), "-d", path("")},
+         {"/2]"},
+         {"/2] mid.fits: Writing "},
          "\rtessary-host: 2 written, 0 failed, 0 skipped\r\n"},
     };
     for (const auto& c : cases) {

@@ -165,15 +165,23 @@ TEST_F(HostCommand, EndingSignalsDuringTheWriteRemoveTheTemporaryFile)
             SCOPED_TRACE(std::string(strsignal(signal)) + " at " + std::to_string(eighths) + "/8 of the picture");
             std::ofstream(path("old.png")) << "an earlier picture";
             const pid_t host = start({"--threads", "1", "-q", "import", path("frame.fits"), "-o", path("old.png")});
-            // The temporary file, once it holds that much of the picture.
+            // The temporary file, once it holds that much of the picture, or
+            // once it is gone, renamed or removed, after it was seen.
+            bool seen = false;
             bool reached = false;
             for (int wait = 0; wait < 20000 && !reached; ++wait) {
+                bool there = false;
                 for (const auto& entry : fs::directory_iterator(path(""))) {
                     std::error_code gone;
                     const uintmax_t size = fs::file_size(entry.path(), gone);
-                    reached = reached || (entry.path().filename().string()[0] == '.' && !gone && size > 0 &&
-                                          size >= whole * static_cast<uintmax_t>(eighths) / 8);
+                    if (entry.path().filename().string()[0] != '.' || gone)
+                        continue;
+                    there = true;
+                    reached = size > 0 && size >= whole * static_cast<uintmax_t>(eighths) / 8;
                 }
+                if (seen && !there)
+                    break;
+                seen = seen || there;
                 if (!reached)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
