@@ -122,6 +122,7 @@ TEST_F(HostCommand, BatchEndedBySignalEndsItsImportsAndLeavesOnlyWholePictures)
     fs::create_directories(path("out"));
     const pid_t batch = start({"--threads", "1", "-j", "2", "import", path("a.fits"), path("b.fits"), path("c.fits"),
                                path("d.fits"), "-d", path("out")});
+    ASSERT_GT(batch, 0);
     // Once a picture is being written.
     bool writing = false;
     for (int wait = 0; wait < 20000 && !writing; ++wait) {

@@ -103,6 +103,10 @@ std::string HostCommand::runOnTerminal(const std::vector<std::string>& arguments
         execute(all);
     }
     close(side);
+    if (process < 0) {
+        close(terminal);
+        return std::string();
+    }
     std::string received;
     char bytes[4096];
     // The terminal reads as ended (EIO) once the host has closed it.

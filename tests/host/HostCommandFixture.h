@@ -26,14 +26,14 @@ protected:
 
     // Starts the host with these arguments and the module built beside it,
     // its standard output and error into the folder's files; answers its
-    // process, to be ended by finish.
+    // process, to be ended by finish, or -1.
     pid_t start(const std::vector<std::string>& arguments);
     // Waits for the process; answers its wait status.
     static int finish(pid_t process);
 
     // Runs the host with the arguments, its standard error on a terminal
-    // this many columns wide; answers what the terminal received, and the
-    // seconds the host ran in seconds.
+    // this many columns wide; answers what the terminal received (nothing
+    // when no terminal can be had), and how long the host ran in seconds.
     std::string runOnTerminal(const std::vector<std::string>& arguments, int columns, double& seconds);
 
     static std::string read(const std::string& file);

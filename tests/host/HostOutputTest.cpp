@@ -165,6 +165,7 @@ TEST_F(HostCommand, EndingSignalsDuringTheWriteRemoveTheTemporaryFile)
             SCOPED_TRACE(std::string(strsignal(signal)) + " at " + std::to_string(eighths) + "/8 of the picture");
             std::ofstream(path("old.png")) << "an earlier picture";
             const pid_t host = start({"--threads", "1", "-q", "import", path("frame.fits"), "-o", path("old.png")});
+            ASSERT_GT(host, 0);
             // The temporary file, once it holds that much of the picture, or
             // once it is gone, renamed or removed, after it was seen.
             bool seen = false;
