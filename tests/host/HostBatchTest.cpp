@@ -143,3 +143,56 @@ TEST_F(HostCommand, BatchEndedBySignalEndsItsImportsAndLeavesOnlyWholePictures)
 }
 
 }  // namespace
+
+namespace {
+
+// The processes the batch runs its imports in.
+std::vector<pid_t> childrenOf(pid_t process)
+{
+    std::ifstream list("/proc/" + std::to_string(process) + "/task/" + std::to_string(process) + "/children");
+    std::vector<pid_t> children;
+    for (pid_t child = 0; list >> child;)
+        children.push_back(child);
+    return children;
+}
+
+// An import killed while it writes fails its own file, and the batch
+// removes the temporary file it left; the other import goes on.
+TEST_F(HostCommand, BatchImportThatIsKilledFailsItsOwnFileOnly)
+{
+    samples::writeStarField(path("a.fits"), 2048, 2048, samples::StarFieldFormat::Float32);
+    fs::copy_file(path("a.fits"), path("b.fits"));
+    fs::create_directories(path("out"));
+    const pid_t batch =
+        start({"--threads", "1", "-j", "2", "import", path("a.fits"), path("b.fits"), "-d", path("out")});
+    ASSERT_GT(batch, 0);
+    std::vector<pid_t> imports;
+    bool writing = false;
+    for (int wait = 0; wait < 20000 && !writing; ++wait) {
+        imports = childrenOf(batch);
+        for (const auto& entry : fs::directory_iterator(path("out"))) {
+            std::error_code gone;
+            writing = writing || (entry.path().filename().string()[0] == '.' && fs::file_size(entry.path(), gone) > 0 && !gone);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(writing);
+    ASSERT_FALSE(imports.empty()) << "no /proc/PID/task/PID/children here";
+    kill(imports.front(), SIGKILL);
+    const int status = finish(batch);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::vector<std::string> said = lines(read(path("stderr.txt")));
+    ASSERT_EQ(said.size(), 2u) << read(path("stderr.txt"));
+    const std::string killed = ": the import ended by signal 9 (Killed)";
+    EXPECT_TRUE(said[0] == "tessary-host: " + path("a.fits") + killed || said[0] == "tessary-host: " + path("b.fits") + killed)
+        << said[0];
+    EXPECT_EQ(said[1], "tessary-host: 1 written, 1 failed, 0 skipped");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(path("out")))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left.size(), 1u);
+    EXPECT_NE(left.front()[0], '.');
+}
+
+}  // namespace
