@@ -3,7 +3,7 @@
 // system allows, into a folder checked before the import; and what a full
 // disk, a size limit, too little memory and an ending signal leave: a
 // reason in the system's words, the old file whole, no temporary file.
-#include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,7 +41,7 @@ std::string onTmpfs(const std::string& folder, const std::string& options)
     return "unshare -rm sh -c 'mount -t tmpfs -o " + options + " none " + folder + " && exec \"$0\" \"$@\"'";
 }
 
-TEST_F(HostCommand, OutputThroughALinkKeepsTheLinkAndTheFilesPermissions)
+TEST_F(HostCommand, OutputKeepsALinkTheFilesPermissionsAndAPipe)
 {
     samples::writeUint8(path("small.fits"));
     ASSERT_EQ(run("import " + path("small.fits") + " -o " + path("plain.png")), 0) << output;
@@ -63,6 +63,20 @@ TEST_F(HostCommand, OutputThroughALinkKeepsTheLinkAndTheFilesPermissions)
     EXPECT_EQ(modeOf(path("pictures/old.png")), 0640u);
     EXPECT_EQ(read(path("pictures/new.png")), picture);
     EXPECT_EQ(modeOf(path("pictures/new.png")), modeOf(path("plain.png")));
+
+    // A named pipe takes the picture as it is written, and stays a pipe.
+    ASSERT_EQ(mkfifo(path("pipe.png").c_str(), 0600), 0);
+    std::string piped;
+    std::thread reader([&] { piped = read(path("pipe.png")); });
+    EXPECT_EQ(run("import " + path("small.fits") + " -o " + path("pipe.png")), 0) << output;
+    // Should the host not have opened the pipe, the reader ends all the same.
+    const int writer = open(path("pipe.png").c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0)
+        close(writer);
+    reader.join();
+    EXPECT_TRUE(piped == picture);
+    EXPECT_TRUE(fs::is_fifo(path("pipe.png")));
+    fs::remove(path("pipe.png"));
 
     // The file imported, under its own name, a link or a second name, is never the output.
     fs::create_symlink("small.fits", path("small-link.png"));
