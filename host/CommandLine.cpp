@@ -298,7 +298,7 @@ std::string usageText()
 
 std::string versionText()
 {
-    return std::string("tessary-host (FITS Veyrant) ") + projectVersion + "\n";
+    return std::string("tessary-host ") + projectVersion + "\n";
 }
 
 namespace {

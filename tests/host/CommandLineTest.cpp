@@ -123,7 +123,6 @@ TEST(CommandLine, HelpAndVersionEndTheParseWhereTheyStand)
     EXPECT_EQ(parse("--frobnicate --help", line).kind, ParsedCommandLine::Kind::mistake);
     // After "--" they are files.
     EXPECT_EQ(parse("import -- --help", line).kind, ParsedCommandLine::Kind::run);
-    EXPECT_EQ(versionText(), std::string("tessary-host (FITS Veyrant) ") + FITS_PROJECT_VERSION + "\n");
 }
 
 TEST(CommandLine, MistakesSayWhatIsWrong)

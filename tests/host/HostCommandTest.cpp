@@ -301,7 +301,7 @@ TEST_F(HostCommand, ConventionsOfTheToolsBesideIt)
     const std::string picture = read(path("small.png"));
 
     EXPECT_EQ(run("--version"), 0);
-    EXPECT_EQ(output, std::string("tessary-host (FITS Veyrant) ") + FITS_PROJECT_VERSION + "\n");
+    EXPECT_EQ(output, std::string("tessary-host ") + FITS_PROJECT_VERSION + "\n");
     EXPECT_EQ(run("--help"), 0);
     for (const char* exitCodes : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  129, 130, 143\n"})
         EXPECT_NE(output.find(exitCodes), std::string::npos) << exitCodes;
