@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "AtomicFile.h"
+
 namespace {
 
 // Noisy sensor data has almost no repeats for deflate's matcher to find, so
@@ -41,7 +43,7 @@ void putBigEndian32(uint8_t* out, uint32_t value)
     out[3] = static_cast<uint8_t>(value);
 }
 
-bool writeChunk(std::FILE* file, const char type[4], const uint8_t* data, size_t size)
+bool writeChunk(std::FILE* file, const char type[4], const uint8_t* data, size_t size, std::string& message)
 {
     uint8_t head[8];
     putBigEndian32(head, static_cast<uint32_t>(size));
@@ -51,8 +53,8 @@ bool writeChunk(std::FILE* file, const char type[4], const uint8_t* data, size_t
         crc = crc32_z(crc, data, size);
     uint8_t tail[4];
     putBigEndian32(tail, static_cast<uint32_t>(crc));
-    return std::fwrite(head, 1, 8, file) == 8 && (size == 0 || std::fwrite(data, 1, size, file) == size) &&
-           std::fwrite(tail, 1, 4, file) == 4;
+    return writeBytes(file, head, sizeof head, message) && writeBytes(file, data, size, message) &&
+           writeBytes(file, tail, sizeof tail, message);
 }
 
 // One band of rows, filtered and compressed.
@@ -60,6 +62,7 @@ struct Band {
     int index = -1;
     bool ready = false;
     bool failed = false;
+    bool outOfMemory = false;  // why it failed, when it did
     std::vector<uint8_t> compressed;
     size_t compressedSize = 0;
     uLong adler = 0;
@@ -73,12 +76,11 @@ public:
         : picture_(picture), previous_(static_cast<size_t>(picture.bytesPerRow)),
           current_(static_cast<size_t>(picture.bytesPerRow))
     {
-        started_ = deflateInit2(&stream_, deflateLevel, Z_DEFLATED, rawDeflateWindow, deflateMemory,
-                                Z_HUFFMAN_ONLY) == Z_OK;
+        initResult_ = deflateInit2(&stream_, deflateLevel, Z_DEFLATED, rawDeflateWindow, deflateMemory, Z_HUFFMAN_ONLY);
     }
     ~BandEncoder()
     {
-        if (started_)
+        if (initResult_ == Z_OK)
             deflateEnd(&stream_);
     }
     BandEncoder(const BandEncoder&) = delete;
@@ -106,12 +108,13 @@ public:
         band.rawSize = raw_.size();
         band.adler = adler32_z(adler32_z(0, nullptr, 0), raw_.data(), raw_.size());
         band.failed = !compress(last, band);
+        band.outOfMemory = initResult_ == Z_MEM_ERROR;
     }
 
 private:
     bool compress(bool last, Band& band)
     {
-        if (!started_ || deflateReset(&stream_) != Z_OK)
+        if (initResult_ != Z_OK || deflateReset(&stream_) != Z_OK)
             return false;
         // A sync flush ends the band on a byte boundary with an empty stored
         // block: a few bytes beyond deflate's own bound.
@@ -131,7 +134,7 @@ private:
     std::vector<uint8_t> current_;
     std::vector<uint8_t> raw_;
     z_stream stream_{};
-    bool started_ = false;
+    int initResult_ = Z_OK;  // what zlib answered when the stream was made
 };
 
 // Bands are taken in order by the workers and written in order by the
@@ -145,9 +148,9 @@ public:
         slots_.resize(static_cast<size_t>(std::max(1, threads) * bandsInFlightPerThread));
     }
 
-    bool write(std::FILE* file, int threads, std::string& message)
+    bool write(std::FILE* file, int threads, const std::function<void(int, int)>& progress, std::string& message)
     {
-        bool written = writeChunk(file, "IDAT", zlibHeader, sizeof zlibHeader);
+        bool written = writeChunk(file, "IDAT", zlibHeader, sizeof zlibHeader, message);
         uLong adler = adler32_z(0, nullptr, 0);
         // The encoders are made here, so that a failure to make one is this
         // thread's; a thread that cannot be started leaves its band to the others.
@@ -155,6 +158,8 @@ public:
         for (int t = 0; t < std::max(threads, 1); ++t)
             encoders.push_back(std::make_unique<BandEncoder>(picture_));
         std::vector<std::thread> workers;
+        // Reserved first: a joinable thread must never be dropped by a vector that failed to grow.
+        workers.reserve(static_cast<size_t>(std::max(threads, 1)));
         for (int t = 0; t < threads && threads > 1; ++t) {
             try {
                 workers.emplace_back([this, &encoders, t] { work(*encoders[static_cast<size_t>(t)]); });
@@ -166,7 +171,7 @@ public:
             Band band;
             for (int b = 0; b < bandCount_ && written; ++b) {
                 encodeBand(*encoders[0], b, band);
-                written = writeBand(file, band, adler, message);
+                written = writeBand(file, b, band, adler, progress, message);
             }
         } else {
             for (int b = 0; b < bandCount_ && written; ++b) {
@@ -175,7 +180,7 @@ public:
                     std::unique_lock<std::mutex> lock(mutex_);
                     changed_.wait(lock, [&] { return band.index == b && band.ready; });
                 }
-                written = writeBand(file, band, adler, message);
+                written = writeBand(file, b, band, adler, progress, message);
                 std::lock_guard<std::mutex> lock(mutex_);
                 band.ready = false;
                 band.index = -1;
@@ -188,7 +193,7 @@ public:
         }
         uint8_t trailer[4];
         putBigEndian32(trailer, static_cast<uint32_t>(adler));
-        return written && writeChunk(file, "IDAT", trailer, sizeof trailer);
+        return written && writeChunk(file, "IDAT", trailer, sizeof trailer, message);
     }
 
 private:
@@ -201,14 +206,19 @@ private:
         encoder.encode(first, rows, b == bandCount_ - 1, band);
     }
 
-    bool writeBand(std::FILE* file, const Band& band, uLong& adler, std::string& message)
+    bool writeBand(std::FILE* file, int b, const Band& band, uLong& adler, const std::function<void(int, int)>& progress,
+                   std::string& message)
     {
         if (band.failed) {
-            message = "zlib cannot compress the picture";
+            message = band.outOfMemory ? "not enough memory" : "zlib cannot compress the picture";
             return false;
         }
         adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.rawSize));
-        return writeChunk(file, "IDAT", band.compressed.data(), band.compressedSize);
+        if (!writeChunk(file, "IDAT", band.compressed.data(), band.compressedSize, message))
+            return false;
+        if (progress)
+            progress(std::min(picture_.height, (b + 1) * rowsPerBand_), picture_.height);
+        return true;
     }
 
     void work(BandEncoder& encoder)
@@ -232,6 +242,7 @@ private:
                 encodeBand(encoder, b, band);
             } catch (const std::bad_alloc&) {
                 band.failed = true;
+                band.outOfMemory = true;
             }
             std::lock_guard<std::mutex> lock(mutex_);
             band.ready = true;
@@ -252,7 +263,8 @@ private:
 
 }  // namespace
 
-bool writeBandedPng(const BandedPngSource& picture, std::FILE* file, int threads, std::string& message)
+bool writeBandedPng(const BandedPngSource& picture, std::FILE* file, int threads,
+                    const std::function<void(int rows, int total)>& progress, std::string& message)
 {
     uint8_t header[13];
     putBigEndian32(header, static_cast<uint32_t>(picture.width));
@@ -262,9 +274,8 @@ bool writeBandedPng(const BandedPngSource& picture, std::FILE* file, int threads
     header[10] = 0;  // deflate
     header[11] = 0;  // adaptive filtering, one filter byte per row
     header[12] = 0;  // not interlaced
-    message = "write error";
     BandPipeline pipeline(picture, threads);
-    return std::fwrite(pngSignature, 1, sizeof pngSignature, file) == sizeof pngSignature &&
-           writeChunk(file, "IHDR", header, sizeof header) && pipeline.write(file, threads, message) &&
-           writeChunk(file, "IEND", nullptr, 0);
+    return writeBytes(file, pngSignature, sizeof pngSignature, message) &&
+           writeChunk(file, "IHDR", header, sizeof header, message) && pipeline.write(file, threads, progress, message) &&
+           writeChunk(file, "IEND", nullptr, 0, message);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 struct BandedPngSource {
@@ -20,5 +21,7 @@ struct BandedPngSource {
     const void* source;
 };
 
-// Writes the whole file; false with a message when zlib or the file fails.
-bool writeBandedPng(const BandedPngSource& picture, std::FILE* file, int threads, std::string& message);
+// Writes the whole file, telling progress the rows in the file so far;
+// false with the reason when memory, zlib or the file fails.
+bool writeBandedPng(const BandedPngSource& picture, std::FILE* file, int threads,
+                    const std::function<void(int rows, int total)>& progress, std::string& message);

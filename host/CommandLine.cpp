@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "ModuleThreads.h"
-#include "PictureWriter.h"
+#include "ModuleVersion.h"
 #include "ProgramDirectory.h"
 
 namespace {
@@ -12,7 +12,8 @@ using Group = CommandOption::Group;
 
 const char usageHead[] =
     "usage: tessary-host [options] about\n"
-    "       tessary-host [options] import FILE [-o OUT.png|OUT.pam]\n"
+    "       tessary-host [options] import FILE [-o OUT.png|OUT.pam|-]\n"
+    "       tessary-host [options] import FILE... -d DIR\n"
     "       tessary-host plugins [DIR]\n"
     "\n"
     "Loads the FITS import module and drives it through its selectors as the\n"
@@ -25,15 +26,25 @@ const char usageHead[] =
     "                     write the picture received (.png or .pam, by extension);\n"
     "                     the module is the one beside this program whose property\n"
     "                     list declares FILE's extension (case ignored): the last\n"
-    "                     one, or the one before a compression suffix .gz, .fz, .Z\n"
+    "                     one, or the one before a compression suffix .gz, .fz, .Z;\n"
+    "                     with -d, each FILE into DIR, several at once (-j)\n"
     "  plugins [DIR]      list the modules in DIR (default: beside this program) by\n"
     "                     their property lists, without loading them\n";
 
 const char usageTail[] =
     "\n"
-    "exit status: 0 success (for about: the box was shown and closed); 1 the module\n"
-    "answered an error, said in one line on stderr; 2 the host could not go on\n"
-    "(command line, module, display, or a choice or action the dialog refused).\n";
+    "Options come anywhere, a long one's value also after \"=\" (--output=OUT);\n"
+    "after \"--\" every argument is a FILE, \"-x.fits\" among them.\n"
+    "\n"
+    "exit status:\n"
+    "  0    success: the picture written (-d: every file written or skipped); for\n"
+    "       about, the box was shown and closed\n"
+    "  1    the module answered an error (-d: a file failed), each said in one\n"
+    "       line on stderr: \"tessary-host: FILE: reason\"\n"
+    "  2    the host could not go on: the command line, a file it cannot open or\n"
+    "       write, the module, the display, or a choice or action the dialog refused\n"
+    "  129, 130, 143\n"
+    "       ended by SIGHUP, SIGINT or SIGTERM, the temporary file removed\n";
 
 // What --help says before the options of a group.
 const char* groupHeading(Group group)
@@ -97,14 +108,28 @@ std::string fault(CommandLine& line, const std::string&, const std::string& valu
     return error;
 }
 
-std::string threadCount(CommandLine& line, const std::string& option, const std::string& value)
+// A count from 1 to most, into the field.
+CommandOption::Take count(int CommandLine::*field, int most)
 {
-    char* end = nullptr;
-    const long threads = std::strtol(value.c_str(), &end, 10);
-    if (end == value.c_str() || *end != '\0' || threads < 1 || threads > mostModuleThreads)
-        return option + " takes a count from 1 to " + std::to_string(mostModuleThreads);
-    line.threads = static_cast<int>(threads);
-    return nothing();
+    return [field, most](CommandLine& line, const std::string& option, const std::string& value) {
+        char* end = nullptr;
+        const long number = std::strtol(value.c_str(), &end, 10);
+        if (end == value.c_str() || *end != '\0' || number < 1 || number > most)
+            return option + " takes a count from 1 to " + std::to_string(most);
+        line.*field = static_cast<int>(number);
+        return nothing();
+    };
+}
+
+std::string format(CommandLine& line, const std::string& option, const std::string& value)
+{
+    for (PictureFormat format : {PictureFormat::png, PictureFormat::pam}) {
+        if (value == pictureFormatName(format)) {
+            line.format = format;
+            return nothing();
+        }
+    }
+    return option + " takes png or pam, not \"" + value + "\"";
 }
 
 std::vector<CommandOption> makeOptions()
@@ -112,9 +137,29 @@ std::vector<CommandOption> makeOptions()
     constexpr bool dialog = true;  // the option implies --dialog
     return {
         {{"-o", "--output"},
-         {{"OUT", "where import writes the picture; written atomically, so a\n"
-                  "failed import leaves no file and never a half picture"}},
+         {{"OUT", "where import writes the picture, - for standard output (no\n"
+                  "trace then); written atomically, so a failed import leaves\n"
+                  "no file and never a half picture, through a symbolic link\n"
+                  "to its target, with an existing file's permissions"}},
          Group::general, !dialog, text(&CommandLine::output)},
+        {{"-d", "--directory"},
+         {{"DIR", "import every FILE into DIR/NAME.png (or .pam), NAME the\n"
+                  "file's name less its format extension and compression\n"
+                  "suffix; one line on stderr per failure, then the count of\n"
+                  "files written, failed and skipped"}},
+         Group::general, !dialog, text(&CommandLine::outputDirectory)},
+        {{"--format"}, {{"png|pam", "the pictures' format for -d and -o - (default png)"}}, Group::general, !dialog, format},
+        {{"-j", "--jobs"},
+         {{"N", "imports -d runs at once, each in a process of its own\n"
+                "(default: one per processor, at most one per file)"}},
+         Group::general, !dialog, count(&CommandLine::jobs, mostJobs)},
+        {{"--skip-existing"},
+         {{"", "with -d, leave the pictures that exist alone"}},
+         Group::general, !dialog, flag(&CommandLine::skipExisting, true)},
+        {{"-q", "--quiet"},
+         {{"", "print nothing on stdout and no progress; errors still go to\n"
+               "stderr"}},
+         Group::general, !dialog, flag(&CommandLine::quiet, true)},
         {{"--module"},
          {{"PATH", "the module to load (default: for import, chosen by extension;\n"
                    "for about, FitsFormat.kvf beside this program)"}},
@@ -182,13 +227,14 @@ std::vector<CommandOption> makeOptions()
          }},
         {{"--threads"},
          {{"N", "worker threads for the module's passes over the plane and for\n"
-                "the PNG encoder (default: one per processor); the\n"
-                "picture is the same whatever the count"}},
-         Group::other, !dialog, threadCount},
+                "the PNG encoder (default: one per processor, shared among the\n"
+                "jobs of -d); the picture is the same whatever the count"}},
+         Group::other, !dialog, count(&CommandLine::threads, mostModuleThreads)},
         {{"-v", "--verbose"},
          {{"", "also print suites acquired and released"}},
          Group::other, !dialog, flag(&CommandLine::verbose, true)},
         {{"-h", "--help"}, {{"", "show this text"}}, Group::other, !dialog, flag(&CommandLine::help, true)},
+        {{"--version"}, {{"", "show the version"}}, Group::other, !dialog, flag(&CommandLine::version, true)},
     };
 }
 
@@ -250,32 +296,83 @@ std::string usageText()
     return usage + usageTail;
 }
 
+std::string versionText()
+{
+    return std::string("tessary-host ") + projectVersion + "\n";
+}
+
+namespace {
+
+ParsedCommandLine mistake(std::string what)
+{
+    return {ParsedCommandLine::Kind::mistake, std::move(what)};
+}
+
+// What import's files and outputs allow, once every option is read.
+ParsedCommandLine checkImport(CommandLine& line)
+{
+    const char* batchOnly = line.jobs != 0 ? "--jobs" : line.skipExisting ? "--skip-existing" : nullptr;
+    if (!line.batch()) {
+        if (line.files.size() > 1)
+            return mistake("import takes one FILE, or several with -d DIR");
+        if (batchOnly != nullptr)
+            return mistake(std::string(batchOnly) + " is for a batch (-d DIR)");
+        if (line.format && line.output != standardOutputName)
+            return mistake("--format is for -d DIR and -o -; the extension of -o OUT names its format");
+        if (!line.output.empty() && line.output != standardOutputName && !pictureFormatKnown(line.output))
+            return mistake(line.output + ": use a .png or .pam output");
+        return {};
+    }
+    if (!line.output.empty())
+        return mistake("-o and -d: one or the other");
+    if (line.window || !line.snapshotPath.empty())
+        return mistake(std::string(line.window ? "--window" : "--snapshot") + " is for one file, not a batch (-d)");
+    if (line.verbose)
+        return mistake("--verbose adds to the trace, which a batch (-d) does not print");
+    return {};
+}
+
+}  // namespace
+
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments, CommandLine& line)
 {
-    auto mistake = [](std::string what) { return ParsedCommandLine{ParsedCommandLine::Kind::mistake, std::move(what)}; };
     std::vector<std::string> positional;
+    bool operandsOnly = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        const CommandOption* option = findOption(argument);
-        if (option == nullptr) {
-            if (!argument.empty() && argument[0] == '-')
-                return mistake("unknown option " + argument);
+        if (!operandsOnly && argument == "--") {
+            operandsOnly = true;
+            continue;
+        }
+        if (operandsOnly || argument.empty() || argument[0] != '-') {
             positional.push_back(argument);
             continue;
         }
+        // --name=value
+        const size_t equals = argument.rfind("--", 0) == 0 ? argument.find('=') : std::string::npos;
+        const std::string name = argument.substr(0, equals);
+        const CommandOption* option = findOption(name);
+        if (option == nullptr)
+            return mistake("unknown option " + name);
         std::string value;
-        if (option->takesValue()) {
+        if (equals != std::string::npos) {
+            if (!option->takesValue())
+                return mistake(name + " takes no value");
+            value = argument.substr(equals + 1);
+        } else if (option->takesValue()) {
             if (i + 1 >= arguments.size())
-                return mistake(argument + " needs a value");
+                return mistake(name + " needs a value");
             value = arguments[++i];
         }
-        const std::string refused = option->take(line, argument, value);
+        const std::string refused = option->take(line, name, value);
         if (!refused.empty())
             return mistake(refused);
         if (option->impliesDialog)
             line.dialog = true;
         if (line.help)
             return {ParsedCommandLine::Kind::help, std::string()};
+        if (line.version)
+            return {ParsedCommandLine::Kind::version, std::string()};
     }
     if (positional.empty())
         return mistake(std::string());
@@ -288,11 +385,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments, Co
         line.directory = positional.size() == 2 ? positional[1] : programDirectory();
         return {};
     }
-    if (line.command == "import" && positional.size() == 2) {
-        line.file = positional[1];
-        if (!line.output.empty() && !pictureFormatKnown(line.output))
-            return mistake(line.output + ": use a .png or .pam output");
-        return {};
+    if (line.command == "import" && positional.size() >= 2) {
+        line.files.assign(positional.begin() + 1, positional.end());
+        return checkImport(line);
     }
     return mistake("bad command line; see --help");
 }

@@ -4,19 +4,29 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "HostFaults.h"
 #include "ImportChoices.h"
+#include "PictureWriter.h"
 #include "VersionRecord.h"
+
+// The output that stands for standard output.
+inline constexpr char standardOutputName[] = "-";
 
 struct CommandLine {
     std::string command;
-    std::string file;
-    std::string directory;
+    std::vector<std::string> files;  // import's
+    std::string directory;           // plugins'
     std::string modulePath;
     std::string output;
+    std::string outputDirectory;  // a batch's: every file's picture goes there
+    std::optional<PictureFormat> format;
+    int jobs = 0;  // 0: the default
+    bool skipExisting = false;
+    bool quiet = false;
     bool interactive = false;
     bool dialog = false;
     bool window = false;
@@ -30,6 +40,11 @@ struct CommandLine {
     bool verbose = false;
     int threads = 0;  // 0: the default
     bool help = false;
+    bool version = false;
+
+    bool batch() const { return !outputDirectory.empty(); }
+    // Whether the selector trace goes to standard output.
+    bool traced() const { return !quiet && output != standardOutputName; }
 };
 
 struct CommandOption {
@@ -60,14 +75,20 @@ const std::vector<CommandOption>& commandOptions();
 
 // The text -h and --help print.
 std::string usageText();
+// The line --version prints.
+std::string versionText();
+
+// The most imports a batch runs at once.
+inline constexpr int mostJobs = 256;
 
 struct ParsedCommandLine {
-    enum class Kind { run, help, mistake } kind = Kind::run;
+    enum class Kind { run, help, version, mistake } kind = Kind::run;
     // For a mistake: what is wrong, without the program's name; empty
     // when the usage text says it.
     std::string mistake;
 };
 
-// Reads the arguments after the program's name into line. Stops at -h or
-// --help, and at the first mistake.
+// Reads the arguments after the program's name into line: options
+// anywhere, a long one's value after it or after "=", and operands only
+// after "--". Stops at -h, --help or --version, and at the first mistake.
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments, CommandLine& line);

@@ -257,6 +257,8 @@ ZString HostServices::makeString(const char* text, uint32_t length)
 void HostServices::setTaskText(ZString text)
 {
     progressCaptions.push_back(text != nullptr ? text->text : std::string());
+    if (onCaption)
+        onCaption(progressCaptions.back());
 }
 
 void HostServices::errorAlert(const char* message)

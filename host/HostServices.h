@@ -73,6 +73,8 @@ public:
     // Most bytes in live blocks at any one time.
     uint64_t peakBlockBytes() const { return peakBlockBytes_; }
     std::vector<std::string> protocolErrors;  // what a real host would reject
+    // Told each caption as the module shows it.
+    std::function<void(const std::string& caption)> onCaption;
 
     // Suites acquired and not yet released, by name.
     std::map<std::string, int> heldSuites() const;

@@ -79,3 +79,27 @@ std::string formatExtension(const std::string& path)
         extension = lastExtension(name.substr(0, name.size() - extension.size() - 1));
     return extension;
 }
+
+std::string noModuleReason(const std::string& path)
+{
+    return "no module beside this program reads " + path + " (extension \"" + formatExtension(path) +
+           "\"); name one with --module";
+}
+
+std::string nameWithoutFormat(const std::string& path, const PluginProperties& properties)
+{
+    std::string name = fs::path(path).filename().string();
+    std::string extension = lastExtension(name);
+    // A suffix goes only when a name is left without it.
+    auto drop = [&name](const std::string& suffix) {
+        const bool dropped = !suffix.empty() && name.size() > suffix.size() + 1;
+        if (dropped)
+            name.resize(name.size() - suffix.size() - 1);
+        return dropped;
+    };
+    if (isCompressionSuffix(extension) && drop(extension))
+        extension = lastExtension(name);
+    if (properties.readsExtension(extension))
+        drop(extension);
+    return name;
+}

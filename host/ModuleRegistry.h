@@ -41,3 +41,11 @@ private:
 // (gz, fz or Z, letter case ignored), the part before it, so that
 // m31.fits.gz is a FITS file. Empty when the name has none.
 std::string formatExtension(const std::string& path);
+
+// Why no module reads the file, for a person who may name one.
+std::string noModuleReason(const std::string& path);
+
+// The file's name without its folder, without a compression suffix, and
+// without the format extension when the module reads that extension:
+// m31.fits.gz is m31 to the FITS module.
+std::string nameWithoutFormat(const std::string& path, const PluginProperties& properties);

@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -16,26 +17,6 @@
 #include "ModuleThreads.h"
 
 namespace {
-
-enum class Format { png, pam, unknown };
-
-Format formatOf(const std::string& path)
-{
-    auto endsWith = [&](const char* suffix) {
-        size_t length = std::strlen(suffix);
-        if (path.size() < length)
-            return false;
-        for (size_t i = 0; i < length; ++i)
-            if (std::tolower(static_cast<unsigned char>(path[path.size() - length + i])) != suffix[i])
-                return false;
-        return true;
-    };
-    if (endsWith(".png"))
-        return Format::png;
-    if (endsWith(".pam"))
-        return Format::pam;
-    return Format::unknown;
-}
 
 // The samples from `first` on, in reading order, interleaved grey then
 // alpha, big-endian at 16 bits (both formats store them so). A loop per
@@ -86,12 +67,14 @@ int packedRowBytes(const Picture& picture)
 // Bytes the PAM writer packs before each write: few writes, in cache.
 constexpr size_t pamBlockBytes = size_t{1} << 20;
 
-bool writePam(const Picture& picture, std::FILE* file)
+bool writePam(const Picture& picture, std::FILE* file, const EncodingProgress& progress, std::string& message)
 {
     int maxValue = picture.depth == 16 ? 65535 : 255;
     const char* tupleType = picture.planeCount == 2 ? "GRAYSCALE_ALPHA" : "GRAYSCALE";
-    if (std::fprintf(file, "P7\nWIDTH %d\nHEIGHT %d\nDEPTH %d\nMAXVAL %d\nTUPLTYPE %s\nENDHDR\n", picture.width,
-                     picture.height, picture.planeCount, maxValue, tupleType) < 0)
+    char header[128];
+    const int headerBytes = std::snprintf(header, sizeof header, "P7\nWIDTH %d\nHEIGHT %d\nDEPTH %d\nMAXVAL %d\nTUPLTYPE %s\nENDHDR\n",
+                                          picture.width, picture.height, picture.planeCount, maxValue, tupleType);
+    if (!writeBytes(file, header, static_cast<size_t>(headerBytes), message))
         return false;
     const size_t rowBytes = static_cast<size_t>(packedRowBytes(picture));
     const int blockRows = static_cast<int>(std::clamp<size_t>(pamBlockBytes / rowBytes, 1, static_cast<size_t>(picture.height)));
@@ -100,8 +83,10 @@ bool writePam(const Picture& picture, std::FILE* file)
         const int rows = std::min(blockRows, picture.height - y);
         const size_t bytes = rowBytes * static_cast<size_t>(rows);
         packRows(picture, y, rows, block.data());
-        if (std::fwrite(block.data(), 1, bytes, file) != bytes)
+        if (!writeBytes(file, block.data(), bytes, message))
             return false;
+        if (progress)
+            progress(y + rows, picture.height);
     }
     return true;
 }
@@ -110,6 +95,22 @@ struct PngFailure {
     std::jmp_buf jump;
     char message[200] = "";
 };
+
+// libpng's writes, through writeBytes for the system's reason; what libpng
+// says of a failed write itself is only that it failed.
+struct PngOutput {
+    std::FILE* file;
+    std::string message;
+};
+
+extern "C" void pngWrite(png_structp png, png_bytep bytes, png_size_t size)
+{
+    auto* output = static_cast<PngOutput*>(png_get_io_ptr(png));
+    if (!writeBytes(output->file, bytes, size, output->message))
+        png_error(png, output->message.c_str());
+}
+
+extern "C" void pngFlush(png_structp) {}
 
 extern "C" void pngError(png_structp png, png_const_charp message)
 {
@@ -142,13 +143,14 @@ bool encodeRgbPng(const RgbPicture& picture, std::FILE* file, std::string& messa
     PngFailure failure;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, pngError, pngWarning);
     if (png == nullptr) {
-        message = "libpng cannot start";
+        message = "not enough memory";
         return false;
     }
     png_infop info = png_create_info_struct(png);
     bool written = false;
+    PngOutput output{file, std::string()};
     if (info != nullptr) {
-        png_init_io(png, file);
+        png_set_write_fn(png, &output, pngWrite, pngFlush);
         written = writeRgbRows(png, info, picture, failure);
         if (!written)
             message = failure.message;
@@ -162,25 +164,74 @@ void packPictureRow(const void* source, int y, uint8_t* row)
     packRows(*static_cast<const Picture*>(source), y, 1, row);
 }
 
+// Writes the file through write, which answers false with the reason
+// when it fails, and commits it.
+void writeAtomically(const std::string& path, const std::function<bool(std::FILE*, std::string&)>& write)
+{
+    AtomicFile file(path);
+    std::string reason;
+    if (!write(file.stream(), reason))
+        file.fail(reason);
+    file.commit();
+}
+
 }  // namespace
+
+std::optional<PictureFormat> pictureFormatOf(const std::string& path)
+{
+    auto endsWith = [&](const char* suffix) {
+        size_t length = std::strlen(suffix);
+        if (path.size() < length)
+            return false;
+        for (size_t i = 0; i < length; ++i)
+            if (std::tolower(static_cast<unsigned char>(path[path.size() - length + i])) != suffix[i])
+                return false;
+        return true;
+    };
+    if (endsWith(".png"))
+        return PictureFormat::png;
+    if (endsWith(".pam"))
+        return PictureFormat::pam;
+    return std::nullopt;
+}
 
 bool pictureFormatKnown(const std::string& path)
 {
-    return formatOf(path) != Format::unknown;
+    return pictureFormatOf(path).has_value();
+}
+
+const char* pictureFormatName(PictureFormat format)
+{
+    return format == PictureFormat::png ? "png" : "pam";
+}
+
+
+bool encodePicture(const Picture& picture, PictureFormat format, std::FILE* stream, int threads,
+                   const EncodingProgress& progress, std::string& message)
+{
+    if (!picture.complete()) {
+        message = "the picture is incomplete";
+        return false;
+    }
+    const int colourType = picture.planeCount == 2 ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY;
+    const BandedPngSource source{picture.width, picture.height,  picture.depth, colourType,
+                                 packedRowBytes(picture), packPictureRow, &picture};
+    try {
+        return format == PictureFormat::png ? writeBandedPng(source, stream, threads, progress, message)
+                                            : writePam(picture, stream, progress, message);
+    } catch (const std::bad_alloc&) {
+        message = "not enough memory";
+        return false;
+    }
 }
 
 void writePicture(const Picture& picture, const std::string& path, int threads)
 {
-    Format format = formatOf(path);
-    if (format == Format::unknown)
+    const std::optional<PictureFormat> format = pictureFormatOf(path);
+    if (!format)
         throw std::runtime_error("unknown picture format (use .png or .pam): " + path);
-    if (!picture.complete())
-        throw std::runtime_error("the picture is incomplete; nothing written");
-    const int colourType = picture.planeCount == 2 ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY;
-    const BandedPngSource source{picture.width, picture.height,  picture.depth, colourType,
-                                 packedRowBytes(picture), packPictureRow, &picture};
     writeAtomically(path, [&](std::FILE* file, std::string& message) {
-        return format == Format::png ? writeBandedPng(source, file, threads, message) : writePam(picture, file);
+        return encodePicture(picture, *format, file, threads, nullptr, message);
     });
 }
 

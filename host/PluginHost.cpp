@@ -57,7 +57,6 @@ void PluginHost::load()
         throw ModuleFileError("cannot read the resources of " + modulePath_ + ": " + error.what());
     }
     module_ = std::make_unique<LoadedModule>(modulePath_, properties.entryPoint);
-    fileType_ = properties.fileType;
 }
 
 int16_t PluginHost::call(int16_t selector)
@@ -137,9 +136,27 @@ std::string PluginHost::failureReason(int16_t result) const
             alert[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(alert[0])));
         return alert;
     }
-    if (result == resultFileUnreadable && !fileType_.empty())
-        return "not a valid " + fileType_ + " file";
     return resultWords(result);
+}
+
+std::string PluginHost::importFailureReason(const std::string& path, int16_t result)
+{
+    if (result == resultFileUnreadable && noInteraction && services.alerts.empty()) {
+        noInteraction = false;
+        importFile(path);
+        noInteraction = true;
+    }
+    return failureReason(result);
+}
+
+std::vector<std::string> PluginHost::protocolErrors() const
+{
+    std::vector<std::string> errors = dialogs.protocolErrors;
+    if (dialogs.liveImageCount() != 0)
+        errors.push_back(std::to_string(dialogs.liveImageCount()) + " dialog images were never destroyed");
+    for (const std::vector<std::string>* list : {&services.protocolErrors, &buffers.protocolErrors, &receiver.protocolErrors})
+        errors.insert(errors.end(), list->begin(), list->end());
+    return errors;
 }
 
 std::string describeResult(int16_t result)

@@ -42,10 +42,15 @@ public:
     // Starts an import: fresh format parameters naming the file.
     void prepareImport(const std::string& path);
     // Why a call failed with the result, in words for a person: the
-    // module's last alert when it showed one, else what the result means
-    // ("not a valid FITS file" for a file that cannot be read, by the file
-    // type the module's property list declares).
+    // module's last alert when it showed one, else what the result means.
     std::string failureReason(int16_t result) const;
+    // Why the import of the file failed with the result, as the module
+    // tells it: a module that could not read the file without the user
+    // (-30501) is asked again with the user present, where it says why in
+    // an alert, which the host keeps rather than shows.
+    std::string importFailureReason(const std::string& path, int16_t result);
+    // What the host saw the module do against the protocol, a line each.
+    std::vector<std::string> protocolErrors() const;
 
     HostServices services;
     TemporaryBuffers buffers;
@@ -75,7 +80,6 @@ private:
 
     std::string modulePath_;
     std::unique_ptr<LoadedModule> module_;
-    std::string fileType_;
     FileSpec fileSpec_{};
 };
 

@@ -1,14 +1,11 @@
 // tessary-host: loads the FITS module and drives it as the image editor
 // would, printing what happened.
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -17,14 +14,16 @@
 #include "ActionScript.h"
 #include "CommandLine.h"
 #include "DesktopDialogs.h"
-#include "HostFaults.h"
-#include "HostVersionChoice.h"
+#include "FileImport.h"
 #include "HostProtocol.h"
+#include "HostVersionChoice.h"
+#include "ImportBatch.h"
 #include "ModuleRegistry.h"
-#include "PictureWriter.h"
 #include "PluginHost.h"
-#include "ModuleThreads.h"
+#include "ProcessSignals.h"
 #include "ProgramDirectory.h"
+#include "ProgressLine.h"
+#include "StandardStreams.h"
 
 namespace {
 
@@ -61,16 +60,16 @@ int listPlugins(const std::string& directory)
 }
 
 // The module the host would open the file with, as the editor picks one:
-// by the extensions the property lists declare.
-std::string moduleForImport(const std::string& file)
+// by the extensions the property lists declare; named in the trace.
+std::string moduleForImport(const std::string& file, bool traced)
 {
     ModuleRegistry registry(programDirectory());
     reportSkipped(registry);
     const RegisteredModule* module = registry.moduleForFile(file);
     if (module == nullptr)
-        throw std::runtime_error("no module beside this program reads " + file + " (extension \"" +
-                                 formatExtension(file) + "\"); name one with --module");
-    std::printf("module: %s (%s)\n", module->properties.name.c_str(), module->path.c_str());
+        throw std::runtime_error(noModuleReason(file));
+    if (traced)
+        std::printf("module: %s (%s)\n", module->properties.name.c_str(), module->path.c_str());
     return module->path;
 }
 
@@ -86,7 +85,8 @@ const char* selectorName(int16_t selector)
     }
 }
 
-void report(const PluginHost& host, bool verbose)
+// What the module did, on standard output.
+void printTrace(const PluginHost& host, bool verbose)
 {
     for (const SelectorCall& call : host.calls)
         std::printf("selector %d (%s): result %s\n", call.selector, selectorName(call.selector),
@@ -108,30 +108,11 @@ void report(const PluginHost& host, bool verbose)
     }
     for (const std::string& snapshot : host.dialogs.snapshots)
         std::printf("snapshot: wrote %s\n", snapshot.c_str());
-    for (const std::string& error : host.dialogs.protocolErrors)
-        std::fprintf(stderr, "host: %s\n", error.c_str());
-    if (host.dialogs.liveImageCount() != 0)
-        std::fprintf(stderr, "host: %zu dialog images were never destroyed\n", host.dialogs.liveImageCount());
-    for (const std::string& error : host.services.protocolErrors)
-        std::fprintf(stderr, "host: %s\n", error.c_str());
-    for (const std::string& error : host.buffers.protocolErrors)
-        std::fprintf(stderr, "host: %s\n", error.c_str());
-    for (const std::string& error : host.receiver.protocolErrors)
-        std::fprintf(stderr, "host: %s\n", error.c_str());
 }
 
-// A progress bar on stderr, for a person watching a terminal.
-void drawProgress(int32_t done, int32_t total)
+void printProtocolError(const std::string& error)
 {
-    if (total <= 0)
-        return;
-    constexpr int width = 40;
-    int filled = static_cast<int>(static_cast<int64_t>(done) * width / total);
-    filled = filled < 0 ? 0 : filled > width ? width : filled;
-    std::fprintf(stderr, "\r[%.*s%*s] %3d%%", filled, "########################################", width - filled, "",
-                 static_cast<int>(static_cast<int64_t>(done) * 100 / total));
-    if (done >= total)
-        std::fputc('\n', stderr);
+    std::fprintf(stderr, "host: %s\n", error.c_str());
 }
 
 // The about request always ends cancelled, the module's way of saying it
@@ -147,56 +128,102 @@ int aboutExitCode(const PluginHost& host, int16_t result)
     return 1;
 }
 
-// What the user does in the dialogs: the choices first, then the file's
-// actions; after choices, OK unless the file ended the dialog itself or a
-// person is at the window. Null when the command line asks for nothing.
-std::unique_ptr<ActionScript> userScript(const CommandLine& line)
+// The about box, shown to the user the command line asks for.
+int showAbout(const CommandLine& line, const std::string& modulePath)
 {
-    if (line.actionsPath.empty() && !line.choices.any())
-        return nullptr;
-    auto script = std::make_unique<ActionScript>();
-    line.choices.addTo(*script, line.transparency);
-    if (!line.actionsPath.empty())
-        for (const UserAction& action : readUserActions(line.actionsPath))
-            script->add(action);
-    if (line.choices.any() && !script->endsDialog() && !line.window)
-        script->add(UserAction(UserAction::Kind::ok));
-    return script;
-}
-
-// Whether a dialog run's user could not do what it was told; prints why.
-bool userFailed(const PluginHost& host)
-{
-    bool failed = false;
+    PluginHost host(modulePath);
+    host.noInteraction = !line.interactive && !line.dialog;
+    host.withDialogs = line.dialog;
+    host.presetTransparency = line.transparency;
+    host.dialogs.finalSnapshotPath = line.snapshotPath;
+    line.faults.applyTo(host);
+    std::unique_ptr<ActionScript> script = userScript(line);
+    if (script)
+        host.dialogs.user = [&script](ModalDialog& dialog) { script->play(dialog); };
+    std::unique_ptr<DesktopDialogs> desktop;
+    if (line.window) {
+        desktop = std::make_unique<DesktopDialogs>(script.get());
+        host.dialogs.user = [&desktop](ModalDialog& dialog) { desktop->run(dialog); };
+        host.services.onAlert = [&desktop](const std::string& message) { desktop->alert(message); };
+    }
+    const int16_t result = host.about();
+    if (line.traced())
+        printTrace(host, line.verbose);
+    for (const std::string& error : host.protocolErrors())
+        printProtocolError(error);
+    if (script)
+        for (const std::string& note : script->notes())
+            std::fprintf(stderr, "tessary-host: %s\n", note.c_str());
+    bool refused = false;
     for (const DialogRun& run : host.dialogs.runs) {
         if (!run.failure.empty()) {
             std::fprintf(stderr, "tessary-host: %s\n", run.failure.c_str());
-            failed = true;
+            refused = true;
         }
     }
-    return failed;
+    if (refused)
+        return 2;
+    if (script && script->remaining() != 0)
+        std::fprintf(stderr, "tessary-host: %zu actions were left over\n", script->remaining());
+    return aboutExitCode(host, result);
 }
 
-// The import's end for the person: why it failed, or the picture, written
-// out or shown.
-int finishImport(const PluginHost& host, const CommandLine& line, int16_t result, DesktopDialogs* desktop)
+// One file, as the person at the terminal sees it: the trace on standard
+// output, the progress and the reasons on standard error.
+int importOne(const CommandLine& line)
 {
-    if (result != resultSuccess) {
-        std::fprintf(stderr, "tessary-host: %s: %s (result %d)\n", line.file.c_str(),
-                     host.failureReason(result).c_str(), result);
-        return 1;
+    const std::string& file = line.files.front();
+    if (std::optional<std::string> why = whyUnopenable(file)) {
+        std::fprintf(stderr, "tessary-host: %s: %s\n", file.c_str(), why->c_str());
+        return 2;
     }
-    const Picture& picture = host.receiver.picture;
-    std::printf("picture: %d x %d, %d bits, %d plane%s\n", picture.width, picture.height, picture.depth,
-                picture.planeCount, picture.planeCount == 1 ? "" : "s");
-    if (!line.output.empty()) {
-        writePicture(picture, line.output, line.threads > 0 ? line.threads : defaultPictureThreads());
-        std::printf("wrote %s\n", line.output.c_str());
-    } else if (desktop != nullptr) {
-        std::fflush(stdout);
-        desktop->view(picture, line.file);
+    const std::string modulePath = line.modulePath.empty() ? moduleForImport(file, line.traced()) : line.modulePath;
+    std::optional<ProgressLine> progress;
+    if (!line.quiet && isTerminal(stderr))
+        progress.emplace(stderr);
+    // Other lines on the terminal go below the progress line, which comes back after them.
+    auto makeRoom = [&] {
+        if (progress)
+            progress->clear();
+    };
+    std::string stage;
+    ImportObserver observer;
+    observer.note = [&](const std::string& note) {
+        makeRoom();
+        std::fprintf(stderr, "tessary-host: %s\n", note.c_str());
+    };
+    observer.protocolError = [&](const std::string& error) {
+        makeRoom();
+        printProtocolError(error);
+    };
+    if (progress) {
+        observer.stage = [&](const std::string& now) {
+            stage = now;
+            progress->show(stage);
+        };
+        observer.progress = [&](int64_t done, int64_t total) { progress->show(stage, done, total); };
     }
-    return 0;
+    if (line.traced()) {
+        observer.selectorsRan = [&](const PluginHost& host) {
+            makeRoom();
+            printTrace(host, line.verbose);
+        };
+        observer.received = [&](const Picture& picture) {
+            makeRoom();
+            std::printf("picture: %d x %d, %d bits, %d plane%s\n", picture.width, picture.height, picture.depth,
+                        picture.planeCount, picture.planeCount == 1 ? "" : "s");
+        };
+        observer.written = [](const std::string& output) { std::printf("wrote %s\n", output.c_str()); };
+    }
+    const ImportOutcome outcome = runImport(line, file, modulePath, line.output, observer);
+    progress.reset();
+    for (const std::string& reason : outcome.reasons) {
+        if (outcome.aboutTheFile)
+            std::fprintf(stderr, "tessary-host: %s: %s\n", file.c_str(), reason.c_str());
+        else
+            std::fprintf(stderr, "tessary-host: %s\n", reason.c_str());
+    }
+    return outcome.exitCode;
 }
 
 }  // namespace
@@ -207,6 +234,7 @@ int main(int argc, char** argv)
     const ParsedCommandLine parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), line);
     switch (parsed.kind) {
     case ParsedCommandLine::Kind::help: std::fputs(usageText().c_str(), stdout); return 0;
+    case ParsedCommandLine::Kind::version: std::fputs(versionText().c_str(), stdout); return 0;
     case ParsedCommandLine::Kind::mistake:
         if (parsed.mistake.empty())
             std::fputs(usageText().c_str(), stderr);
@@ -215,6 +243,7 @@ int main(int argc, char** argv)
         return 2;
     case ParsedCommandLine::Kind::run: break;
     }
+    removeTemporariesOnEndingSignals();
     const char* display = std::getenv("DISPLAY");
     if (line.window && (display == nullptr || *display == '\0')) {
         std::fprintf(stderr, "tessary-host: --window needs an X display (DISPLAY is not set)\n");
@@ -223,52 +252,16 @@ int main(int argc, char** argv)
     try {
         if (line.command == "plugins")
             return listPlugins(line.directory);
-        // The editor hands a module only files it could open.
-        if (line.command == "import" && access(line.file.c_str(), R_OK) != 0) {
-            std::fprintf(stderr, "tessary-host: %s: %s\n", line.file.c_str(), std::strerror(errno));
-            return 2;
-        }
         if (std::optional<int> exitCode = chooseHostVersion(line.hostVersion, line.versionRecord))
             return *exitCode;
-        std::string modulePath = line.modulePath;
-        if (modulePath.empty())
-            modulePath = line.command == "import" ? moduleForImport(line.file) : defaultModulePath();
-        // The module reads its thread count from its environment; putenv
-        // keeps the text, which lives as long as the program.
-        static std::string threadsSetting;
-        if (line.threads > 0) {
-            threadsSetting = std::string(moduleThreadsVariable) + "=" + std::to_string(line.threads);
-            putenv(threadsSetting.data());
-        }
-        PluginHost host(modulePath);
-        host.noInteraction = !line.interactive && !line.dialog;
-        host.withDialogs = line.dialog;
-        host.presetTransparency = line.transparency;
-        host.dialogs.finalSnapshotPath = line.snapshotPath;
-        line.faults.applyTo(host);
-        std::unique_ptr<ActionScript> script = userScript(line);
-        if (script)
-            host.dialogs.user = [&script](ModalDialog& dialog) { script->play(dialog); };
-        std::unique_ptr<DesktopDialogs> desktop;
-        if (line.window) {
-            desktop = std::make_unique<DesktopDialogs>(script.get());
-            host.dialogs.user = [&desktop](ModalDialog& dialog) { desktop->run(dialog); };
-            host.services.onAlert = [&desktop](const std::string& message) { desktop->alert(message); };
-        }
-        if (isatty(STDERR_FILENO))
-            host.receiver.onProgress = drawProgress;
-        int16_t result = line.command == "about" ? host.about() : host.importFile(line.file);
-        report(host, line.verbose);
-        if (script)
-            for (const std::string& note : script->notes())
-                std::fprintf(stderr, "tessary-host: %s\n", note.c_str());
-        if (userFailed(host))
-            return 2;
-        if (script && script->remaining() != 0)
-            std::fprintf(stderr, "tessary-host: %zu actions were left over\n", script->remaining());
+        if (line.threads > 0 && !line.batch())
+            setModuleThreads(line.threads);
         if (line.command == "about")
-            return aboutExitCode(host, result);
-        return finishImport(host, line, result, desktop.get());
+            return showAbout(line, line.modulePath.empty() ? defaultModulePath() : line.modulePath);
+        return line.batch() ? runBatch(line) : importOne(line);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "tessary-host: not enough memory\n");
+        return 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tessary-host: %s\n", error.what());
         return 2;

@@ -24,7 +24,7 @@ main_packages=(
 more_packages=(
   libpng-dev zlib1g-dev
   libgtest-dev libgtest-dev:i386 googletest
-  libbenchmark-dev libbenchmark-dev:i386
+  libbenchmark-dev libbenchmark-dev:i386 hyperfine  # the benchmarks (bench/)
   libfltk1.3-dev libfltk1.3-dev:i386
   xvfb xdotool x11-apps  # the window tests (tests/host/window/)
   clang libclang-rt-14-dev  # the fuzzing harnesses (fuzz/)

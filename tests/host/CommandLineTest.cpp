@@ -37,7 +37,26 @@ TEST(CommandLine, EachOptionSetsWhatItNames)
         std::function<bool(const CommandLine&)> holds;
     } cases[] = {
         {"import m.fits -o m.png",
-         [](const CommandLine& l) { return l.command == "import" && l.file == "m.fits" && l.output == "m.png"; }},
+         [](const CommandLine& l) {
+             return l.command == "import" && l.files == std::vector<std::string>{"m.fits"} && l.output == "m.png" &&
+                    !l.batch() && l.traced();
+         }},
+        {"import m.fits --output=m.png", [](const CommandLine& l) { return l.output == "m.png"; }},
+        // The picture on standard output leaves it no trace; its format is --format's.
+        {"import m.fits -o - --format pam",
+         [](const CommandLine& l) { return l.output == "-" && l.format == PictureFormat::pam && !l.traced(); }},
+        {"-q import m.fits -o m.png", [](const CommandLine& l) { return l.quiet && !l.traced(); }},
+        {"--quiet import m.fits", [](const CommandLine& l) { return l.quiet; }},
+        // After "--" a name with a dash is a file.
+        {"import -- -x.fits", [](const CommandLine& l) { return l.files == std::vector<std::string>{"-x.fits"}; }},
+        {"import -d out a.fits b.fit -j 3 --skip-existing --format=pam",
+         [](const CommandLine& l) {
+             return l.batch() && l.outputDirectory == "out" && l.files == std::vector<std::string>{"a.fits", "b.fit"} &&
+                    l.jobs == 3 && l.skipExisting && l.format == PictureFormat::pam;
+         }},
+        {"import a.fits --directory out", [](const CommandLine& l) { return l.batch() && !l.format && l.jobs == 0; }},
+        {"import a.fits -d out --jobs " + std::to_string(mostJobs) + " --threads 2",
+         [](const CommandLine& l) { return l.jobs == mostJobs && l.threads == 2; }},
         {"--output m.pam import m.fits", [](const CommandLine& l) { return l.output == "m.pam" && !l.dialog; }},
         {"--module x.kvf about", [](const CommandLine& l) { return l.modulePath == "x.kvf" && l.command == "about"; }},
         {"--interactive about", [](const CommandLine& l) { return l.interactive && !l.dialog; }},
@@ -90,14 +109,20 @@ TEST(CommandLine, EveryStretchNameChoosesItsEntry)
     }
 }
 
-TEST(CommandLine, HelpEndsTheParseWhereItStands)
+TEST(CommandLine, HelpAndVersionEndTheParseWhereTheyStand)
 {
     for (const char* arguments : {"-h", "--help", "import --help --frobnicate", "--help -o"}) {
         CommandLine line;
         EXPECT_EQ(parse(arguments, line).kind, ParsedCommandLine::Kind::help) << arguments;
     }
+    for (const char* arguments : {"--version", "import --version --frobnicate"}) {
+        CommandLine line;
+        EXPECT_EQ(parse(arguments, line).kind, ParsedCommandLine::Kind::version) << arguments;
+    }
     CommandLine line;
     EXPECT_EQ(parse("--frobnicate --help", line).kind, ParsedCommandLine::Kind::mistake);
+    // After "--" they are files.
+    EXPECT_EQ(parse("import -- --help", line).kind, ParsedCommandLine::Kind::run);
 }
 
 TEST(CommandLine, MistakesSayWhatIsWrong)
@@ -128,6 +153,20 @@ TEST(CommandLine, MistakesSayWhatIsWrong)
         {"--snapshot s.jpg about", "s.jpg: snapshots are .png files"},
         {"import m.fits -o m.jpg", "m.jpg: use a .png or .pam output"},
         {"import", "bad command line; see --help"},
+        {"import --", "bad command line; see --help"},
+        {"import m.fits --quiet=yes", "--quiet takes no value"},
+        {"import m.fits --frobnicate=1", "unknown option --frobnicate"},
+        {"import a.fits b.fits", "import takes one FILE, or several with -d DIR"},
+        {"import a.fits -j 2", "--jobs is for a batch (-d DIR)"},
+        {"import a.fits --skip-existing -o a.png", "--skip-existing is for a batch (-d DIR)"},
+        {"import a.fits --format pam", "--format is for -d DIR and -o -; the extension of -o OUT names its format"},
+        {"import a.fits --format pam -o a.png", "--format is for -d DIR and -o -; the extension of -o OUT names its format"},
+        {"import a.fits -d out --format jpeg", "--format takes png or pam, not \"jpeg\""},
+        {"import a.fits -d out -j 0", "-j takes a count from 1 to " + std::to_string(mostJobs)},
+        {"import a.fits -d out -o a.png", "-o and -d: one or the other"},
+        {"import a.fits -d out --window", "--window is for one file, not a batch (-d)"},
+        {"import a.fits -d out --snapshot s.png", "--snapshot is for one file, not a batch (-d)"},
+        {"import a.fits -d out -v", "--verbose adds to the trace, which a batch (-d) does not print"},
         {"about more", "bad command line; see --help"},
         {"plugins a b", "bad command line; see --help"},
         {"convert m.fits", "bad command line; see --help"},

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,63 +17,12 @@
 #include <utility>
 #include <vector>
 
+#include "HostCommandFixture.h"
 #include "SampleFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class HostCommand : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() / ("fits-host-command-" + std::to_string(getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-    // Runs the host with arguments, on the module built beside it unless it
-    // is to pick one by the file's extension; answers its exit code and
-    // keeps what it wrote: errors its standard error, output that and its
-    // standard output before it.
-    int run(const std::string& arguments, bool pickModule = false)
-    {
-        const std::string module = pickModule ? std::string() : std::string(" --module ") + FITS_MODULE_PATH;
-        std::string command = std::string(HOST_PROGRAM) + module + " " + arguments + " >" + path("stdout.txt") +
-                              " 2>" + path("stderr.txt");
-        int status = std::system(command.c_str());
-        errors = read(path("stderr.txt"));
-        output = read(path("stdout.txt")) + errors;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    static std::string read(const std::string& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    // Files in the folder other than the host's captured output.
-    std::vector<std::string> files() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_))
-            if (entry.path().filename() != "stdout.txt" && entry.path().filename() != "stderr.txt")
-                names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    std::string output;
-    std::string errors;
-
-private:
-    fs::path dir_;
-};
 
 uint32_t bigEndian32(const std::string& bytes, size_t at)
 {
@@ -138,9 +88,10 @@ TEST_F(HostCommand, FailedImportSaysWhyInOneLineOnStandardError)
         std::string file;
         std::string reason;  // and the result
     } cases[] = {
-        // Without the user the host knows only the result code, and the file type the module reads.
-        {"", "garbage.fits", "not a valid FITS file (result -30501)"},
-        {"", "table.fits", "not a valid FITS file (result -30501)"},
+        // Without the user the module answers only a code; asked again with the user, it says why.
+        {"", "garbage.fits", "the selected file is not a valid FITS file (result -30501)"},
+        {"", "table.fits", "the selected file doesn't contain any supported images (result -30501)"},
+        {"", "cut.fits", "this file contains invalid data and cannot be opened (result -30501)"},
         // With the user the module says why in an alert.
         {"--interactive", "garbage.fits", "the selected file is not a valid FITS file (result -128)"},
         {"--interactive", "table.fits", "the selected file doesn't contain any supported images (result -128)"},
@@ -337,6 +288,113 @@ TEST_F(HostCommand, NumbersTheDialogsEditsRefuseEndTheRunByTheirOption)
     EXPECT_EQ(run("import " + path("small.fits") + " --stretch log --a +.5 --black -5e-1 --white 2.5E+2"), 0) << output;
     EXPECT_EQ(errors, "");
     EXPECT_EQ(files(), std::vector<std::string>{"small.fits"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HostCommand, ConventionsOfTheToolsBesideIt)
+{
+    samples::writeUint8(path("small.fits"));
+    ASSERT_EQ(run("import " + path("small.fits") + " -o " + path("small.png")), 0) << output;
+    const std::string picture = read(path("small.png"));
+
+    EXPECT_EQ(run("--version"), 0);
+    EXPECT_EQ(output, std::string("tessary-host ") + FITS_PROJECT_VERSION + "\n");
+    EXPECT_EQ(run("--help"), 0);
+    for (const char* exitCodes : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  129, 130, 143\n"})
+        EXPECT_NE(output.find(exitCodes), std::string::npos) << exitCodes;
+
+    // A file whose name starts with a dash, after "--".
+    fs::copy_file(path("small.fits"), path("-x.fits"));
+    const std::string inFolder = "cd " + path("") + " &&";
+    EXPECT_EQ(run("import -x.fits -o x.png", false, inFolder), 2);
+    EXPECT_EQ(errors, "tessary-host: unknown option -x.fits\n");
+    EXPECT_EQ(run("import -o x.png -- -x.fits", false, inFolder), 0) << output;
+    EXPECT_EQ(read(path("x.png")), picture);
+
+    EXPECT_EQ(run("import " + path("small.fits") + " --output=" + path("y.png")), 0) << output;
+    EXPECT_EQ(read(path("y.png")), picture);
+
+    // The picture on standard output, and nothing else there.
+    EXPECT_EQ(run("import " + path("small.fits") + " -o -"), 0);
+    EXPECT_EQ(read(path("stdout.txt")), picture);
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(run("import " + path("small.fits") + " -o - --format pam"), 0);
+    EXPECT_EQ(read(path("stdout.txt")).rfind("P7\nWIDTH 16\nHEIGHT 16\n", 0), 0u);
+
+    // Quiet: nothing on standard output, the reasons still on standard error.
+    EXPECT_EQ(run("-q import " + path("small.fits") + " -o " + path("q.png")), 0);
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(read(path("q.png")), picture);
+    samples::writeGarbage(path("garbage.fits"));
+    EXPECT_EQ(run("--quiet import " + path("garbage.fits") + " -o " + path("g.png")), 1);
+    EXPECT_EQ(output, "tessary-host: " + path("garbage.fits") + ": the selected file is not a valid FITS file (result -30501)\n");
+
+    // A reader that has gone before the trace comes changes nothing once the picture is written.
+    const std::string closedPipe = "(" + std::string(HOST_PROGRAM) + " --module " + FITS_MODULE_PATH + " import " +
+                                   path("small.fits") + " -o " + path("p.png") + "; echo $? >" + path("status.txt") +
+                                   ") | true";
+    ASSERT_EQ(std::system(closedPipe.c_str()), 0);
+    EXPECT_EQ(read(path("status.txt")), "0\n");
+    EXPECT_EQ(read(path("p.png")), picture);
+    EXPECT_EQ(files(), (std::vector<std::string>{"-x.fits", "garbage.fits", "p.png", "q.png", "small.fits", "small.png",
+                                                 "status.txt", "x.png", "y.png"}));
+}
+
+// The progress line on a terminal: the module's captions, a bar for the
+// encoding, and few drawings, each within the width. The large frame's
+// reading and the encodings outlast a tenth of a second; a transfer that
+// does shows a bar too.
+TEST_F(HostCommand, ProgressOnATerminalIsOneLineRedrawnAtMostTenTimesASecond)
+{
+    samples::writeLargeFloatStarField(path("frame.fits"));
+    samples::writeStarField(path("mid.fits"), 2048, 2048, samples::StarFieldFormat::Float32);
+    samples::writeUint8(path("small.fits"));
+    constexpr int columns = 60;
+    const struct {
+        std::vector<std::string> arguments;
+        // What drawings show: with or without a bar, and with one.
+        std::vector<std::string> shown;
+        std::vector<std::string> counted;
+        std::string end;  // after the last drawing; the terminal ends lines with CR LF
+    } cases[] = {
+        {{"--threads", "1", "import", path("frame.fits"), "-o", path("frame.png")},
+         {"Reading FITS file into memory...", "Transfering image from memory"},
+         {"Writing " + path("frame.png").substr(0, 20)},
+         "\r"},
+        {{"--threads", "1", "import", path("mid.fits"), path("small.fits"), "-d", path("")},
+         {"/2]"},
+         {"/2] mid.fits: Writing "},
+         "\rtessary-host: 2 written, 0 failed, 0 skipped\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[3]);
+        double seconds = 0;
+        const std::string shown = runOnTerminal(c.arguments, columns, seconds);
+        ASSERT_GE(shown.size(), c.end.size());
+        // The line is gone at the end.
+        EXPECT_EQ(shown.substr(shown.size() - c.end.size()), c.end);
+        // Each drawing starts at the line's start and leaves the last column free.
+        std::vector<std::string> drawings;
+        std::istringstream pieces(shown.substr(0, shown.size() - c.end.size()));
+        for (std::string drawn; std::getline(pieces, drawn, '\r');) {
+            EXPECT_LT(drawn.size(), static_cast<size_t>(columns)) << drawn;
+            if (drawn.find_first_not_of(' ') != std::string::npos)
+                drawings.push_back(drawn);
+        }
+        EXPECT_LE(drawings.size(), static_cast<size_t>(10 * seconds + 3)) << seconds << " s";
+        auto drawn = [&](const std::string& text, bool counted) {
+            return std::any_of(drawings.begin(), drawings.end(), [&](const std::string& drawing) {
+                return drawing.find(text) != std::string::npos && (!counted || drawing.find("%") != std::string::npos);
+            });
+        };
+        for (const std::string& text : c.shown)
+            EXPECT_TRUE(drawn(text, false)) << text << " in " << shown;
+        for (const std::string& text : c.counted)
+            EXPECT_TRUE(drawn(text, true)) << text << " in " << shown;
+    }
 }
 
 }  // namespace

@@ -120,8 +120,7 @@ TEST_F(SnapshotTest, AnUnwritableSnapshotIsTheActionsFault)
             act(dialog, "snapshot /nonexistent/dir/a.png");
             ADD_FAILURE() << "no error";
         } catch (const ActionError& error) {
-            EXPECT_EQ(std::string(error.what()).rfind("test:1: snapshot: cannot create /nonexistent/dir/a.png", 0), 0u)
-                << error.what();
+            EXPECT_STREQ(error.what(), "test:1: snapshot: cannot write /nonexistent/dir/a.png: No such file or directory");
         }
     });
     EXPECT_TRUE(dialogs.snapshots.empty());
