@@ -541,7 +541,7 @@ TEST_F(Window, SaveAsTakesTheOfferedNameOrATypedPath)
     for (const auto& save : saves)
         EXPECT_TRUE(desktop::readFile(path(save.written)) == desktop::readFile(path(save.expected))) << save.written;
     std::string output = desktop::readFile(path("host.txt"));
-    EXPECT_NE(output.find("tessary-host: the picture was not saved: cannot create " + path("missing/typed.png")),
+    EXPECT_NE(output.find("tessary-host: the picture was not saved: cannot write " + path("missing/typed.png")),
               std::string::npos)
         << output;
     EXPECT_NE(output.find(": No such file or directory\n"), std::string::npos) << output;
