@@ -202,19 +202,22 @@ TEST_F(HostCommand, EndingSignalsDuringTheWriteRemoveTheTemporaryFile)
             }
             kill(host, signal);
             const int status = finish(host);
-            // A write that ended before the signal came has put the whole picture there.
+            // The old picture or the whole new one, whichever the signal
+            // found: it may come after the rename, or after the end.
+            const std::string left = read(path("old.png"));
+            EXPECT_TRUE(left == "an earlier picture" || left == read(path("whole.png")));
             if (WIFEXITED(status)) {
                 EXPECT_EQ(WEXITSTATUS(status), 0);
-                EXPECT_EQ(read(path("old.png")), read(path("whole.png")));
+                EXPECT_TRUE(left != "an earlier picture");
             } else {
-                ++interrupted;
                 EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
-                EXPECT_EQ(read(path("old.png")), "an earlier picture");
+                interrupted += left == "an earlier picture";
             }
             EXPECT_EQ(files(), (std::vector<std::string>{"frame.fits", "old.png", "whole.png"}));
         }
     }
-    EXPECT_GE(interrupted, 6);
+    // At the least, each signal as the write began.
+    EXPECT_GE(interrupted, 3);
 }
 
 // Under a limit on the address space that rises step by step, from where
