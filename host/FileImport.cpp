@@ -59,20 +59,9 @@ public:
         }
 
         PluginHost host(modulePath_);
-        host.noInteraction = !line_.interactive && !line_.dialog;
-        host.withDialogs = line_.dialog;
-        host.presetTransparency = line_.transparency;
-        host.dialogs.finalSnapshotPath = line_.snapshotPath;
-        line_.faults.applyTo(host);
-        std::unique_ptr<ActionScript> script = userScript(line_);
-        if (script)
-            host.dialogs.user = [&script](ModalDialog& dialog) { script->play(dialog); };
-        std::unique_ptr<DesktopDialogs> desktop;
-        if (line_.window) {
-            desktop = std::make_unique<DesktopDialogs>(script.get());
-            host.dialogs.user = [&desktop](ModalDialog& dialog) { desktop->run(dialog); };
-            host.services.onAlert = [&desktop](const std::string& message) { desktop->alert(message); };
-        }
+        const HostUser user = setUpHost(host, line_);
+        ActionScript* script = user.script.get();
+        DesktopDialogs* desktop = user.desktop.get();
         host.services.onCaption = observer_.stage;
         if (observer_.progress)
             host.receiver.onProgress = [this](int32_t done, int32_t total) { observer_.progress(done, total); };
@@ -168,6 +157,30 @@ std::optional<std::string> whyUnopenable(const std::string& file)
     if (stat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
         return std::string(std::strerror(EISDIR));
     return std::nullopt;
+}
+
+HostUser::HostUser() = default;
+HostUser::~HostUser() = default;
+HostUser::HostUser(HostUser&&) noexcept = default;
+
+HostUser setUpHost(PluginHost& host, const CommandLine& line)
+{
+    host.noInteraction = !line.interactive && !line.dialog;
+    host.withDialogs = line.dialog;
+    host.presetTransparency = line.transparency;
+    host.dialogs.finalSnapshotPath = line.snapshotPath;
+    line.faults.applyTo(host);
+    HostUser user;
+    user.script = userScript(line);
+    if (ActionScript* script = user.script.get())
+        host.dialogs.user = [script](ModalDialog& dialog) { script->play(dialog); };
+    if (line.window) {
+        user.desktop = std::make_unique<DesktopDialogs>(user.script.get());
+        DesktopDialogs* desktop = user.desktop.get();
+        host.dialogs.user = [desktop](ModalDialog& dialog) { desktop->run(dialog); };
+        host.services.onAlert = [desktop](const std::string& message) { desktop->alert(message); };
+    }
+    return user;
 }
 
 std::unique_ptr<ActionScript> userScript(const CommandLine& line)

@@ -14,6 +14,7 @@
 #include "CommandLine.h"
 
 class ActionScript;
+class DesktopDialogs;
 class PluginHost;
 struct Picture;
 
@@ -62,6 +63,22 @@ std::optional<std::string> whyUnopenable(const std::string& file);
 // file's; after choices, OK unless the actions ended the dialog or a
 // person is at the window. Null when the command line asks for nothing.
 std::unique_ptr<ActionScript> userScript(const CommandLine& line);
+
+// The user the command line asks for, as the host's dialogs meet them:
+// what they do (userScript), and with --window the windows on the desktop.
+struct HostUser {
+    std::unique_ptr<ActionScript> script;
+    std::unique_ptr<DesktopDialogs> desktop;
+
+    HostUser();
+    ~HostUser();
+    HostUser(HostUser&&) noexcept;
+};
+
+// Sets the host up as the command line asks: with or without the user and
+// the dialogs, the snapshot, the faults it plays, and the user, who must
+// outlive the host's calls.
+HostUser setUpHost(PluginHost& host, const CommandLine& line);
 
 // The module's worker threads, which it reads from its environment.
 void setModuleThreads(int threads);

@@ -13,7 +13,6 @@
 
 #include "ActionScript.h"
 #include "CommandLine.h"
-#include "DesktopDialogs.h"
 #include "FileImport.h"
 #include "HostProtocol.h"
 #include "HostVersionChoice.h"
@@ -132,20 +131,8 @@ int aboutExitCode(const PluginHost& host, int16_t result)
 int showAbout(const CommandLine& line, const std::string& modulePath)
 {
     PluginHost host(modulePath);
-    host.noInteraction = !line.interactive && !line.dialog;
-    host.withDialogs = line.dialog;
-    host.presetTransparency = line.transparency;
-    host.dialogs.finalSnapshotPath = line.snapshotPath;
-    line.faults.applyTo(host);
-    std::unique_ptr<ActionScript> script = userScript(line);
-    if (script)
-        host.dialogs.user = [&script](ModalDialog& dialog) { script->play(dialog); };
-    std::unique_ptr<DesktopDialogs> desktop;
-    if (line.window) {
-        desktop = std::make_unique<DesktopDialogs>(script.get());
-        host.dialogs.user = [&desktop](ModalDialog& dialog) { desktop->run(dialog); };
-        host.services.onAlert = [&desktop](const std::string& message) { desktop->alert(message); };
-    }
+    const HostUser user = setUpHost(host, line);
+    ActionScript* script = user.script.get();
     const int16_t result = host.about();
     if (line.traced())
         printTrace(host, line.verbose);
