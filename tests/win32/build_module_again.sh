@@ -7,7 +7,14 @@ set -euo pipefail
 source=$1 module=$2 debian_sources=$3
 jobs=${JOBS:-$(nproc)}
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# A wine server the copy's build started may still write into its prefix:
+# it is ended first, so that the copy goes whole.
+cleanUp() {
+  WINEPREFIX="$work/elsewhere/FitsVeyrant/build/win32/wine" wineserver -k >/dev/null 2>&1 || true
+  WINEPREFIX="$work/elsewhere/FitsVeyrant/build/win32/wine" wineserver -w >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanUp EXIT
 
 # The tree as it stands, without its builds; the build goes where
 # scripts/build.sh puts it.
